@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+class Engine;
+
+// Plays a scene the way a person would: before every frame it looks at the scene and feeds input, clicks
+// buttons, or asks the application to quit when its play-through is done.
+class AutoplayDriver {
+public:
+    virtual ~AutoplayDriver() = default;
+    virtual void BeforeFrame(Engine& engine) = 0;
+};
+
+// The drivers by scene name.
+class AutoplayDrivers {
+public:
+    using Factory = std::function<std::unique_ptr<AutoplayDriver>()>;
+    static void Add(std::string sceneName, Factory factory);
+    static std::unique_ptr<AutoplayDriver> Make(std::string_view sceneName);
+    static std::vector<std::string> Scenes();  // sorted
+    // Registers the game's drivers once.
+    static void RegisterAll();
+};
+
+}  // namespace rc

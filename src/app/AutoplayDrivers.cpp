@@ -1,0 +1,37 @@
+#include <algorithm>
+#include <map>
+
+#include "app/AutoplayDriver.h"
+#include "app/SampleAutoplay.h"
+
+namespace rc {
+
+namespace {
+std::map<std::string, AutoplayDrivers::Factory, std::less<>>& Table() {
+    static std::map<std::string, AutoplayDrivers::Factory, std::less<>> table;
+    return table;
+}
+}  // namespace
+
+void AutoplayDrivers::Add(std::string sceneName, Factory factory) { Table()[std::move(sceneName)] = std::move(factory); }
+
+std::unique_ptr<AutoplayDriver> AutoplayDrivers::Make(std::string_view sceneName) {
+    auto it = Table().find(sceneName);
+    return it == Table().end() ? nullptr : it->second();
+}
+
+std::vector<std::string> AutoplayDrivers::Scenes() {
+    std::vector<std::string> out;
+    for (const auto& [name, f] : Table()) out.push_back(name);
+    return out;
+}
+
+void AutoplayDrivers::RegisterAll() {
+    static const bool once = [] {
+        Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace rc

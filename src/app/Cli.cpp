@@ -1,0 +1,114 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/AutoplayDriver.h"
+#include "app/Runtime.h"
+#include "platform/engine/PreferenceStore.h"
+#include "scenes/GameScenes.h"
+
+namespace rc {
+
+namespace {
+
+bool ParseScreen(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        std::size_t a = 0, b = 0;
+        w = std::stoi(text.substr(0, x), &a);
+        h = std::stoi(text.substr(x + 1), &b);
+        return a == x && b == text.size() - x - 1 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int RunCli(int argc, char** argv) {
+    CLI::App app{"rocketcity: the game's headless runtime and tools"};
+    app.require_subcommand(1);
+
+    Runtime::Options run;
+    std::string dataDir, screen, assetsDir;
+    long long frames = 0;
+    double seconds = 0;
+    auto* runCmd = app.add_subcommand("run", "Run a scene headless and print its transcript");
+    runCmd->add_option("scene", run.scene, "Scene name (see `rocketcity scenes`)")->required();
+    auto* framesOpt = runCmd->add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        runCmd->add_option("--seconds", seconds, "Stop after S seconds of real time")->check(CLI::PositiveNumber);
+    framesOpt->excludes(secondsOpt);
+    runCmd->add_option("--dt", run.dt, "Real seconds per frame step (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    runCmd->add_option("--seed", run.seed, "Seed of the random generator");
+    runCmd->add_option("--data-dir", dataDir, "Data folder (preferences, screenshots)");
+    runCmd->add_option("--assets", assetsDir, "Assets folder (default: the installed assets)");
+    auto* inputOpt = runCmd->add_option("--input", run.inputFile, "Input script to replay");
+    auto* autoplayOpt = runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
+    inputOpt->excludes(autoplayOpt);
+    runCmd->add_option("--set", run.sets, "Type.field=value applied to every new component of that type");
+    runCmd->add_option("--load-time", run.loadTime, "Seconds a background scene load takes")
+        ->check(CLI::Range(0.0, 600.0));
+    runCmd->add_flag("--dump-prefs", run.dumpPrefs, "Print the preference store at exit");
+    runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
+    runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
+
+    auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
+
+    bool clear = false;
+    std::string prefsDir;
+    auto* prefsCmd = app.add_subcommand("prefs", "Show or clear the stored preferences");
+    prefsCmd->add_option("--data-dir", prefsDir, "Data folder");
+    prefsCmd->add_flag("--clear", clear, "Delete every stored preference");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : Runtime::kBadArguments;
+    }
+
+    RegisterGameComponentTypes();
+    const SceneRegistry& scenes = GameScenes();
+
+    if (*runCmd) {
+        if (*framesOpt) run.frames = frames;
+        if (*secondsOpt) run.seconds = seconds;
+        if (!screen.empty() && !ParseScreen(screen, run.screenWidth, run.screenHeight)) {
+            std::cerr << "rocketcity: --screen takes WIDTHxHEIGHT, for example 1280x800\n";
+            return Runtime::kBadArguments;
+        }
+        run.dataDir = dataDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(dataDir);
+        run.assetsDir = assetsDir;
+        return Runtime::Run(run, scenes, std::cout, std::cerr);
+    }
+    if (*scenesCmd) {
+        AutoplayDrivers::RegisterAll();
+        const auto withDriver = AutoplayDrivers::Scenes();
+        for (const SceneEntry* s : scenes.All()) {
+            const bool autoplay = std::find(withDriver.begin(), withDriver.end(), s->name) != withDriver.end();
+            std::cout << s->buildIndex << "  " << s->name << (autoplay ? "  [autoplay]" : "") << "  "
+                      << s->description << "\n";
+        }
+        return 0;
+    }
+    if (*prefsCmd) {
+        const std::filesystem::path dir = prefsDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(prefsDir);
+        Log::SetTranscript(&std::cerr, LogLevel::Warning);
+        PreferenceStore store(dir / "prefs.sqlite");
+        if (clear) {
+            store.DeleteAll();
+            std::cout << "cleared the preferences in " << store.File().string() << "\n";
+        } else {
+            for (const auto& [key, value] : store.Entries()) std::cout << key << " = " << value << "\n";
+        }
+        Log::SetTranscript(nullptr);
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace rc

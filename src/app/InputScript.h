@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+// A scripted input file: timed lines that feed the runtime as a player would.
+//   at 2.5            the following lines happen 2.5 s (real time) into the run
+//   wait 10           the following lines happen 10 s later than the previous ones
+//   key down E        key up E
+//   button down left  button up right   (left, right, middle or 0, 1, 2)
+//   pointer 640 400   (pixels, y up from the bottom-left)
+//   axis Vertical 1   (the axis name may contain spaces: axis Mouse X 0.5)
+//   click NAME        clicks the interface button on the object NAME
+//   dump-ui           prints every active widget and the last interface pass
+//   inspect NAME      prints NAME's components with their settings
+// Blank lines and lines starting with # are ignored.
+struct ScriptLine {
+    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Pointer, Axis, Click, DumpUi, Inspect };
+    double at = 0;
+    int lineNumber = 0;
+    Kind kind = Kind::KeyDown;
+    std::string name;  // key, axis, object
+    int button = 0;
+    float x = 0, y = 0;  // pointer, or the axis value in x
+};
+
+class InputScript {
+public:
+    // False with "FILE:LINE: message" in `error` for the first bad line, or a missing file.
+    static bool Load(const std::filesystem::path& file, InputScript& out, std::string& error);
+    static bool Parse(std::string_view text, std::string_view fileName, InputScript& out, std::string& error);
+
+    const std::vector<ScriptLine>& Lines() const { return lines_; }
+
+private:
+    std::vector<ScriptLine> lines_;
+};
+
+}  // namespace rc

@@ -1,0 +1,195 @@
+#include "app/Runtime.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "app/AutoplayDriver.h"
+#include "platform/engine/Clickable.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PreferenceStore.h"
+#include "platform/engine/UiDescribable.h"
+
+namespace rc {
+
+namespace {
+
+// Parses "Type.field=value" and registers it as an override of that component class.
+bool ApplySet(const std::string& text, std::string& error) {
+    const auto dot = text.find('.');
+    const auto eq = text.find('=', dot == std::string::npos ? 0 : dot);
+    if (dot == std::string::npos || eq == std::string::npos || dot == 0 || eq == dot + 1) {
+        error = "--set " + text + ": expected Type.field=value";
+        return false;
+    }
+    const std::string type = text.substr(0, dot);
+    ComponentType* t = nullptr;
+    for (ComponentType* c : ComponentType::All())
+        if (c->name == type) t = c;
+    if (!t) {
+        error = "--set " + text + ": no component class is named " + type;
+        return false;
+    }
+    std::string why;
+    if (!t->AddOverride(text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1), why)) {
+        error = "--set " + text + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? "none" : out;
+}
+
+void Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
+    InputState& in = engine.input;
+    switch (line.kind) {
+        case ScriptLine::Kind::KeyDown: in.PressKey(line.name); break;
+        case ScriptLine::Kind::KeyUp: in.ReleaseKey(line.name); break;
+        case ScriptLine::Kind::ButtonDown: in.PressButton(line.button); break;
+        case ScriptLine::Kind::ButtonUp: in.ReleaseButton(line.button); break;
+        case ScriptLine::Kind::Pointer: in.SetPointer({line.x, line.y}); break;
+        case ScriptLine::Kind::Axis: in.SetAxis(line.name, line.x); break;
+        case ScriptLine::Kind::Click: Runtime::Click(engine, line.name); break;
+        case ScriptLine::Kind::DumpUi: Runtime::DumpUi(engine, out); break;
+        case ScriptLine::Kind::Inspect: Runtime::Inspect(engine, line.name, out); break;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path Runtime::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "rocketcity";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "rocketcity";
+    return std::filesystem::current_path() / ".rocketcity";
+}
+
+void Runtime::Inspect(const Engine& engine, const std::string& name, std::ostream& out) {
+    const SceneObject* o = engine.Find(name);
+    if (!o) {
+        // An inactive object can be inspected too.
+        for (const SceneObject* any : engine.AllObjects())
+            if (!o && any->name == name) o = any;
+    }
+    if (!o) {
+        Log::Warning("inspect: no object is named \"" + name + "\"");
+        return;
+    }
+    out << "inspect " << o->name << " (tag " << o->tag << ", layer " << o->layer << ", "
+        << (o->activeInHierarchy() ? "active" : "inactive") << ")\n";
+    for (const auto& c : o->Components()) {
+        out << "  " << c->Type().name << (c->enabled() ? "" : " (disabled)") << "\n";
+        for (const auto& s : c->Type().settings) out << "    " << s->Name() << " = " << s->Get(*c) << "\n";
+    }
+}
+
+void Runtime::DumpUi(const Engine& engine, std::ostream& out) {
+    out << "dump-ui at frame " << engine.time.frameCount << "\n";
+    int shown = 0;
+    for (const SceneObject* o : engine.AllObjects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->Components()) {
+            const auto* w = dynamic_cast<const UiDescribable*>(c.get());
+            if (!w || !c->enabled()) continue;
+            out << "  " << o->name << " [" << w->UiKind() << "] \"" << w->UiContent() << "\""
+                << (w->UiEnabled() ? "" : " (disabled)") << "\n";
+            ++shown;
+        }
+    }
+    if (shown == 0) out << "  (no widgets)\n";
+    for (const std::string& line : engine.lastGuiPass()) out << "  gui: " << line << "\n";
+}
+
+bool Runtime::Click(Engine& engine, const std::string& name) {
+    SceneObject* o = engine.Find(name);
+    bool clicked = false;
+    if (o)
+        for (const auto& c : o->Components())
+            if (auto* k = dynamic_cast<Clickable*>(c.get()); k && c->isActiveAndEnabled()) clicked |= k->Click();
+    if (!clicked) Log::Warning("click: no active, interactable button is named \"" + name + "\"");
+    return clicked;
+}
+
+int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err) {
+    if (!scenes.Find(options.scene)) {
+        std::vector<std::string> names;
+        for (const SceneEntry* s : scenes.All()) names.push_back(s->name);
+        err << "rocketcity: no scene is named \"" << options.scene << "\" (scenes: " << JoinNames(names) << ")\n";
+        return kBadArguments;
+    }
+    std::unique_ptr<AutoplayDriver> driver;
+    if (options.autoplay) {
+        AutoplayDrivers::RegisterAll();
+        driver = AutoplayDrivers::Make(options.scene);
+        if (!driver) {
+            err << "rocketcity: scene \"" << options.scene
+                << "\" has no autoplay driver (scenes with one: " << JoinNames(AutoplayDrivers::Scenes()) << ")\n";
+            return kBadArguments;
+        }
+    }
+    InputScript script;
+    if (options.inputFile) {
+        std::string error;
+        if (!InputScript::Load(*options.inputFile, script, error)) {
+            err << "rocketcity: " << error << "\n";
+            return kBadArguments;
+        }
+    }
+    ComponentType::ClearAllOverrides();
+    for (const std::string& s : options.sets) {
+        std::string error;
+        if (!ApplySet(s, error)) {
+            err << "rocketcity: " << error << "\n";
+            ComponentType::ClearAllOverrides();
+            return kBadArguments;
+        }
+    }
+
+    Log::SetTranscript(&out, options.quiet ? LogLevel::Warning : LogLevel::Info);
+    int code = kOk;
+    long long frames = 0;
+    {
+        Engine::Options eo;
+        eo.dataPath = options.dataDir;
+        eo.assetsPath = options.assetsDir;
+        eo.seed = options.seed;
+        eo.loadTime = options.loadTime;
+        eo.screenWidth = options.screenWidth;
+        eo.screenHeight = options.screenHeight;
+        eo.scenes = &scenes;
+        Engine engine(eo);
+        try {
+            engine.LoadSceneNow(options.scene);
+            const long long limit = options.frames ? *options.frames
+                                                   : static_cast<long long>((options.seconds.value_or(kDefaultSeconds)) /
+                                                                                options.dt +
+                                                                            0.5);
+            std::size_t next = 0;
+            const auto& lines = script.Lines();
+            while (frames < limit && !engine.application.quitRequested()) {
+                const double now = engine.time.unscaledTime;
+                while (next < lines.size() && lines[next].at <= now + 1e-9) Feed(engine, lines[next++], out);
+                if (driver) driver->BeforeFrame(engine);
+                engine.Step(options.dt);
+                ++frames;
+            }
+            Log::Info("Run ended after " + std::to_string(frames) + " frames");
+            engine.Shutdown();
+            if (engine.uncaughtErrors() > 0) code = kRunFailed;
+            if (options.dumpPrefs)
+                for (const auto& [key, value] : engine.prefs().Entries()) out << key << " = " << value << "\n";
+        } catch (const std::exception& e) {
+            Log::Error(std::string("the run failed: ") + e.what());
+            code = kRunFailed;
+        }
+    }
+    Log::SetTranscript(nullptr);
+    ComponentType::ClearAllOverrides();
+    out.flush();
+    return code;
+}
+
+}  // namespace rc

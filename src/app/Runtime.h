@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InputScript.h"
+#include "platform/engine/Log.h"
+
+namespace rc {
+
+class Engine;
+class SceneRegistry;
+
+// The headless runtime behind `rocketcity run`: builds a scene, steps frames at a fixed real-time step and
+// feeds them from an input script or an autoplay driver, writing the log as a transcript.
+class Runtime {
+public:
+    struct Options {
+        std::string scene;
+        std::optional<long long> frames;
+        std::optional<double> seconds;
+        double dt = 1.0 / 60.0;
+        uint64_t seed = 0;
+        std::filesystem::path dataDir;
+        std::filesystem::path assetsDir;
+        std::optional<std::filesystem::path> inputFile;
+        bool autoplay = false;
+        std::vector<std::string> sets;  // Type.field=value
+        double loadTime = 0.5;
+        bool dumpPrefs = false;
+        int screenWidth = 1280;
+        int screenHeight = 800;
+        bool quiet = false;
+    };
+
+    static constexpr int kOk = 0;
+    static constexpr int kRunFailed = 1;
+    static constexpr int kBadArguments = 2;
+    static constexpr double kDefaultSeconds = 30;
+
+    // Runs to the end and returns the exit code; the transcript goes to `out`, argument errors to `err`.
+    static int Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err);
+
+    // Prints an object's components with every registered setting and its value.
+    static void Inspect(const Engine& engine, const std::string& name, std::ostream& out);
+    // Prints every active widget (name, kind, text or value, enabled flag).
+    static void DumpUi(const Engine& engine, std::ostream& out);
+    // Clicks every clickable component on the active object NAME; false (and a warning) when there is none.
+    static bool Click(Engine& engine, const std::string& name);
+
+    // The data folder when none is given: $XDG_DATA_HOME/rocketcity, else ~/.local/share/rocketcity.
+    static std::filesystem::path DefaultDataDir();
+};
+
+}  // namespace rc

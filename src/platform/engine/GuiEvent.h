@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Vector2.h"
+
+namespace rc {
+
+enum class GuiEventType { Layout, Repaint, MouseDown, MouseUp, KeyDown, KeyUp };
+
+// The interface event that the current OnGUI pass handles. The pointer is in interface coordinates
+// (pixels, origin top-left).
+struct GuiEvent {
+    GuiEventType type = GuiEventType::Layout;
+    int button = 0;
+    std::string key;
+    Vector2 mousePosition;
+    bool used = false;  // a control consumed it
+};
+
+}  // namespace rc

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rc {
+
+enum class LogLevel { Info, Warning, Error };
+
+// One line of the log as captured by tests.
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// The engine's log. Lines go to the transcript stream (if one is set) as
+// "[t=12.34 f=740] warning: text" and to every installed capture.
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // The transcript stream; nullptr turns it off. minLevel drops quieter lines from the transcript
+    // (captures always see every line).
+    static void SetTranscript(std::ostream* out, LogLevel minLevel = LogLevel::Info);
+    // The clock that stamps transcript lines: seconds and frame count. Without one, lines show 0.
+    static void SetClock(std::function<std::pair<double, long long>()> clock);
+
+    static std::string_view LevelName(LogLevel level);
+    static std::string FormatLine(double seconds, long long frame, LogLevel level, std::string_view text);
+
+private:
+    friend class LogCapture;
+};
+
+// Records every log line while it lives; captures nest.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(LogLevel level, std::string_view text) const;
+    bool Contains(std::string_view text) const;
+    int Count(LogLevel level) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace rc

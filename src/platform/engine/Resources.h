@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/AudioClip.h"
+
+namespace rc {
+
+// Assets loaded by path below one root folder, each decoded once and shared after that. Paths are relative
+// to the root with '/' between folders; absolute paths and paths that lead outside the root (by "..", or
+// by a symlink that resolves outside it) are refused.
+class Resources {
+public:
+    explicit Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+    // The game's assets: $ROCKETCITY_ASSETS when set and not empty, else the repository's assets folder.
+    static std::filesystem::path DefaultRoot();
+    const std::filesystem::path& Root() const { return root_; }
+
+    // "Sounds/beep" or "Sounds/beep.wav". nullptr, with an error logged, when the file is missing, refused
+    // or malformed; failures are not cached, so a file that appears later still loads.
+    std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view path);
+    // Every .wav file directly in the folder ("" is the root), sorted by file name in byte order. Files that
+    // fail to load are reported and left out.
+    std::vector<std::shared_ptr<const AudioClip>> LoadAllAudioClips(std::string_view folder);
+
+    // Decodes a RIFF/WAVE file of integer PCM (8, 16, 24 or 32 bits) or 32-bit float, plain or
+    // WAVE_FORMAT_EXTENSIBLE, into 16-bit samples. On failure returns nullptr and says why in `error`.
+    static std::shared_ptr<AudioClip> ParseWav(std::string_view name, std::span<const std::byte> bytes,
+                                               std::string& error);
+
+private:
+    // A checked path: where it is on disk and the normalized relative form that names it in the cache.
+    struct Location {
+        std::filesystem::path file;
+        std::string key;
+    };
+    std::optional<Location> Locate(const std::filesystem::path& relative, std::string& error) const;
+
+    std::filesystem::path root_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> audioClips_;
+};
+
+}  // namespace rc

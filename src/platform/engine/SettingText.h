@@ -1,0 +1,155 @@
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Vector2.h"
+#include "platform/engine/Vector3.h"
+
+namespace rc {
+
+class SceneObject;
+
+// How a setting's value reads and writes as text: for --set, inspect and scene files. Specialise
+// SettingText<T> for a new field type; Parse returns false (leaving the value alone) on text it cannot take.
+template <class T>
+struct SettingText;
+
+namespace setting_text {
+std::string FormatFloat(double v);
+bool ParseFloat(std::string_view text, double& out);
+bool ParseInteger(std::string_view text, long long& out);
+std::string_view Trim(std::string_view text);
+// Splits "[a, b, c]" or "a, b, c" into trimmed items; false when brackets do not match.
+bool SplitList(std::string_view text, std::vector<std::string_view>& items);
+std::string NameOf(const Object* o);
+}  // namespace setting_text
+
+template <>
+struct SettingText<bool> {
+    static std::string Format(bool v) { return v ? "true" : "false"; }
+    static bool Parse(std::string_view t, bool& v) {
+        t = setting_text::Trim(t);
+        if (t == "true" || t == "1") return v = true, true;
+        if (t == "false" || t == "0") return v = false, true;
+        return false;
+    }
+};
+
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+struct SettingText<T> {
+    static std::string Format(T v) { return std::to_string(v); }
+    static bool Parse(std::string_view t, T& v) {
+        long long x;
+        if (!setting_text::ParseInteger(t, x)) return false;
+        if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+            return false;
+        v = static_cast<T>(x);
+        return true;
+    }
+};
+
+template <std::floating_point T>
+struct SettingText<T> {
+    static std::string Format(T v) { return setting_text::FormatFloat(v); }
+    static bool Parse(std::string_view t, T& v) {
+        double x;
+        if (!setting_text::ParseFloat(t, x)) return false;
+        v = static_cast<T>(x);
+        return true;
+    }
+};
+
+// Enumerations read and write as their underlying integer.
+template <class T>
+    requires std::is_enum_v<T>
+struct SettingText<T> {
+    using U = std::underlying_type_t<T>;
+    static std::string Format(T v) { return SettingText<U>::Format(static_cast<U>(v)); }
+    static bool Parse(std::string_view t, T& v) {
+        U u;
+        if (!SettingText<U>::Parse(t, u)) return false;
+        v = static_cast<T>(u);
+        return true;
+    }
+};
+
+template <>
+struct SettingText<std::string> {
+    static std::string Format(const std::string& v) { return "\"" + v + "\""; }
+    // Quotes are optional around a string value.
+    static bool Parse(std::string_view t, std::string& v) {
+        if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+        v = std::string(t);
+        return true;
+    }
+};
+
+template <>
+struct SettingText<Vector2> {
+    static std::string Format(Vector2 v);
+    static bool Parse(std::string_view t, Vector2& v);
+};
+
+template <>
+struct SettingText<Vector3> {
+    static std::string Format(Vector3 v);
+    static bool Parse(std::string_view t, Vector3& v);
+};
+
+template <>
+struct SettingText<Color> {
+    static std::string Format(Color v);
+    static bool Parse(std::string_view t, Color& v);
+};
+
+// References show their target's name; they are wired by scene code, not set from text.
+template <class T>
+struct SettingText<Ref<T>> {
+    static std::string Format(const Ref<T>& v) { return setting_text::NameOf(v.Get()); }
+};
+
+template <class T>
+struct SettingText<std::vector<T>> {
+    static std::string Format(const std::vector<T>& v) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ", ";
+            out += SettingText<T>::Format(v[i]);
+        }
+        return out + "]";
+    }
+    static bool Parse(std::string_view t, std::vector<T>& v)
+        requires requires(T x) { SettingText<T>::Parse(t, x); }
+    {
+        std::vector<std::string_view> items;
+        if (!setting_text::SplitList(t, items)) return false;
+        std::vector<T> out(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!SettingText<T>::Parse(items[i], out[i])) return false;
+        v = std::move(out);
+        return true;
+    }
+};
+
+template <class T>
+concept TextReadable = requires(const T& v) {
+    { SettingText<T>::Format(v) } -> std::convertible_to<std::string>;
+};
+template <class T>
+concept TextWritable = requires(std::string_view t, T& v) {
+    { SettingText<T>::Parse(t, v) } -> std::same_as<bool>;
+};
+
+}  // namespace rc

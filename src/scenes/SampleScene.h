@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rc {
+
+class Engine;
+
+// The runtime's own sample scene: a spinning cube and a clock.
+void BuildSampleScene(Engine& engine);
+
+}  // namespace rc

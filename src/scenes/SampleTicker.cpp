@@ -1,0 +1,38 @@
+#include "scenes/SampleTicker.h"
+
+#include <cstdio>
+
+#include "platform/engine/InputState.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PreferenceStore.h"
+
+namespace rc {
+
+void SampleTicker::Settings(SettingList<SampleTicker>& s) {
+    s.Add("interval", &SampleTicker::interval).Add("spinner", &SampleTicker::spinner);
+}
+
+void SampleTicker::Start() {
+    const int runs = prefs().GetInt("sample_runs", 0) + 1;
+    prefs().SetInt("sample_runs", runs);
+    Log::Info("Sample run " + std::to_string(runs));
+    StartRoutine("Tick", Tick());
+}
+
+Routine SampleTicker::Tick() {
+    while (true) {
+        co_await WaitForSeconds(interval);
+        Log::Info("Tick " + std::to_string(++ticks_));
+    }
+}
+
+void SampleTicker::Update() {
+    if (!input().GetKeyDown("Space") || !spinner) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "Spinner heading %.1f degrees", spinner->eulerAngles().y);
+    Log::Info(text);
+}
+
+void SampleTicker::OnApplicationQuit() { Log::Info("Sample ticked " + std::to_string(ticks_) + " times"); }
+
+}  // namespace rc

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Transform.h"
+
+namespace rc {
+
+// The sample scene's clock: logs a tick every `interval` seconds, reports the spinner's heading when Space is
+// pressed, and counts the runs of the sample in the preference store.
+class SampleTicker : public Component {
+public:
+    float interval = 1;
+    Ref<Transform> spinner;
+    static void Settings(SettingList<SampleTicker>& s);
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+private:
+    Routine Tick();
+    int ticks_ = 0;
+};
+
+}  // namespace rc

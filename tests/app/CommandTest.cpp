@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+// Drains both pipes together so that a chatty child never blocks on a full one.
+void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* sinks[2] = {&out, &err};
+    int open = 2;
+    char buf[4096];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) return;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+// Runs the rocketcity binary with the given arguments and collects its output.
+Result RunRocketcity(std::vector<std::string> args) {
+    const char* binary = std::getenv("RC_BINARY");
+    if (!binary) binary = "./rocketcity";
+    args.insert(args.begin(), binary);
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    ReadBoth(out[0], err[0], r.out, r.err);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / "rocketcity-cli" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandTest, TheSameSeedAndInputGiveTheSameTranscript) {
+    const std::string script = Write("in.txt", "at 1\nkey down Space\nat 1.5\nkey up Space\ninspect Clock\n");
+    auto once = [&](const char* data) {
+        return RunRocketcity({"run", "sample", "--seconds", "3", "--seed", "7", "--input", script, "--data-dir",
+                    (dir / data).string()});
+    };
+    const Result a = once("a"), b = once("b");
+    EXPECT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find("[t=0.00 f=0] info: Loaded scene sample"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("info: Spinner heading 91.5 degrees"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("    interval = 1\n"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find("info: Tick 2"), std::string::npos);
+}
+
+TEST_F(CommandTest, AutoplayRunsTheSampleAndPrefsPersist) {
+    const std::string data = (dir / "data").string();
+    const Result first = RunRocketcity({"run", "sample", "--autoplay", "--data-dir", data, "--dump-prefs"});
+    EXPECT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.out.find("sample_runs = 1\n"), std::string::npos) << first.out;
+    const Result second = RunRocketcity({"run", "sample", "--frames", "2", "--data-dir", data, "--dump-prefs",
+                               "--set", "SampleTicker.interval=0.5"});
+    EXPECT_NE(second.out.find("sample_runs = 2\n"), std::string::npos) << second.out;
+    const Result prefs = RunRocketcity({"prefs", "--data-dir", data});
+    EXPECT_EQ(prefs.out, "sample_runs = 2\n");
+}
+
+TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
+    const std::string bad = Write("bad.txt", "at 1\nkey down Banana\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"run", "sample", "--input", bad}, "bad.txt:2: unknown key name 'Banana'"},
+        {{"run", "sample", "--input", (dir / "missing.txt").string()}, "cannot read the input script"},
+        {{"run", "nowhere"}, "no scene is named \"nowhere\" (scenes: sample)"},
+        {{"run", "sample", "--set", "Nobody.speed=1"}, "no component class is named Nobody"},
+        {{"run", "sample", "--set", "SampleTicker.volume=1"}, "SampleTicker has no setting \"volume\""},
+        {{"run", "sample", "--set", "SampleTicker.interval=soon"}, "is not a value for SampleTicker.interval"},
+        {{"run", "sample", "--screen", "wide"}, "--screen takes WIDTHxHEIGHT"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.push_back("--data-dir");
+        args.push_back((dir / "data").string());
+        const Result r = RunRocketcity(args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+namespace rc {
+namespace {
+
+TEST(InputScriptTest, TimesFollowAtAndWait) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("# warm up\nkey down E\nat 2.5\nkey up E\nwait 1\naxis Mouse X -0.5\n"
+                                   "pointer 640 400\nbutton down left\nclick Load Button\ninspect Clock\ndump-ui\n",
+                                   "s.txt", s, error))
+        << error;
+    const auto& l = s.Lines();
+    ASSERT_EQ(l.size(), 8u);
+    EXPECT_EQ(l[0].at, 0);
+    EXPECT_EQ(l[1].at, 2.5);
+    EXPECT_EQ(l[2].at, 3.5);
+    EXPECT_EQ(l[2].name, "Mouse X");
+    EXPECT_FLOAT_EQ(l[2].x, -0.5f);
+    EXPECT_EQ(l[5].name, "Load Button");
+    EXPECT_EQ(l[5].lineNumber, 9);
+}
+
+TEST(InputScriptTest, ABadLineIsReportedWithItsFileAndLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"key down E\nkey down Banana\n", "s.txt:2: unknown key name 'Banana'"},
+        {"\n\njump\n", "s.txt:3: unknown command 'jump'"},
+        {"at 5\nat 2\n", "s.txt:2: 'at 2' goes back in time (the script is at 5 s)"},
+        {"wait -1\n", "s.txt:1: 'wait' takes one number of seconds, 0 or more"},
+        {"axis Sideways 1\n", "s.txt:1: unknown axis 'Sideways'"},
+        {"button down thumb\n", "s.txt:1: expected 'button down|up left|right|middle'"},
+        {"pointer 1\n", "s.txt:1: expected 'pointer X Y' in pixels"},
+        {"click\n", "s.txt:1: 'click' needs an object name"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", s, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScriptTest, AMissingFileIsAnError) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/input.txt", s, error));
+    EXPECT_EQ(error, "/nonexistent/input.txt: cannot read the input script");
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "support/EngineFixture.h"
+
+namespace rc {
+namespace {
+
+struct Part : Component {
+    Ref<SceneObject> target;
+    Ref<Part> sibling;
+    float speed = 1;
+    static void Settings(SettingList<Part>& s) {
+        s.Add("target", &Part::target).Add("sibling", &Part::sibling).Add("speed", &Part::speed);
+    }
+};
+
+using ObjectTest = testing::EngineFixture;
+
+TEST_F(ObjectTest, RefsGoEmptyOnDestroyAndStayEmptyWhenTheSlotIsReused) {
+    SceneObject& a = engine->CreateObject("a");
+    Ref<SceneObject> ra(a);
+    Ref<Part> rp(a.AddComponent<Part>());
+    engine->Destroy(a);
+    EXPECT_TRUE(ra);  // deferred to the end of the frame
+    Step();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rp);
+
+    // New objects take the freed slots; the old handles must not see them.
+    for (int i = 0; i < 8; ++i) engine->CreateObject("b").AddComponent<Part>();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(ra.Get(), nullptr);
+
+    SceneObject& c = engine->CreateObject("c");
+    Ref<SceneObject> rc(c);
+    engine->DestroyImmediate(c);
+    EXPECT_FALSE(rc);
+}
+
+TEST_F(ObjectTest, InstantiateCopiesTheTreeAndRewiresInnerReferences) {
+    SceneObject& outside = engine->CreateObject("outside");
+    SceneObject& tmpl = engine->CreateTemplate("Pickup");
+    SceneObject& child = engine->CreateObject("Mesh", &tmpl.transform());
+    child.transform().localPosition = {0, 1, 0};
+    Part& top = tmpl.AddComponent<Part>();
+    Part& inner = child.AddComponent<Part>();
+    top.target = &child;
+    top.sibling = &inner;
+    inner.target = &outside;
+    top.speed = 3;
+    EXPECT_EQ(engine->Find("Mesh"), nullptr);  // templates stay out of the scene
+
+    SceneObject& copy = engine->Instantiate(tmpl, Vector3{5, 0, 0}, Quaternion::Identity());
+    EXPECT_EQ(copy.name, "Pickup(Clone)");
+    Part* copyTop = copy.GetComponent<Part>();
+    ASSERT_NE(copyTop, nullptr);
+    Transform* copyChild = copy.transform().Find("Mesh");
+    ASSERT_NE(copyChild, nullptr);
+    EXPECT_EQ(copyTop->target.Get(), &copyChild->sceneObject());
+    EXPECT_EQ(copyTop->sibling.Get(), copyChild->sceneObject().GetComponent<Part>());
+    EXPECT_EQ(copyChild->sceneObject().GetComponent<Part>()->target.Get(), &outside);
+    EXPECT_FLOAT_EQ(copyTop->speed, 3);
+    EXPECT_FLOAT_EQ(copyChild->position().x, 5);
+    EXPECT_FLOAT_EQ(copyChild->position().y, 1);
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_EQ(top.target.Get(), &child);  // the template is untouched
+}
+
+TEST_F(ObjectTest, CopyTakesTheActiveFlagOfItsSource) {
+    SceneObject& w = engine->CreateObject("w");
+    w.SetActive(false);
+    SceneObject& copy = engine->Instantiate(w);
+    EXPECT_FALSE(copy.activeSelf());
+}
+
+TEST_F(ObjectTest, SetParentKeepsTheWorldPose) {
+    SceneObject& p = engine->CreateObject("p");
+    p.transform().localPosition = {10, 0, 0};
+    p.transform().localRotation = Quaternion::Euler(0, 90, 0);
+    p.transform().localScale = {2, 2, 2};
+    SceneObject& c = engine->CreateObject("c");
+    c.transform().localPosition = {10, 0, 4};
+    c.transform().SetParent(&p.transform());
+    const Vector3 w = c.transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-5);
+    EXPECT_NEAR(w.z, 4, 1e-5);
+    // Forward of the parent is world right; 2 units of local z at scale 2 are 4 world units along x.
+    EXPECT_NEAR(c.transform().localPosition.z, 0, 1e-5);
+    EXPECT_NEAR(c.transform().localPosition.x, -2, 1e-5);
+
+    // A cycle is refused.
+    p.transform().SetParent(&c.transform());
+    EXPECT_EQ(p.transform().parent(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(ObjectTest, FindSearchesActiveObjectsByNameTagAndType) {
+    SceneObject& a = engine->CreateObject("Respawn");
+    a.tag = "Player";
+    a.AddComponent<Part>();
+    SceneObject& hidden = engine->CreateObject("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Part>();
+    EXPECT_EQ(engine->Find("Respawn"), &a);
+    EXPECT_EQ(engine->Find("Hidden"), nullptr);
+    EXPECT_EQ(engine->FindWithTag("Player"), &a);
+    EXPECT_EQ(engine->FindObjectsOfType<Part>().size(), 1u);
+    EXPECT_EQ(engine->FindObjectsOfType<Part>(true).size(), 2u);
+}
+
+TEST_F(ObjectTest, SettingsReadAndWriteByName) {
+    const ComponentType& type = ComponentType::Of<Part>();
+    EXPECT_EQ(type.name, "Part");
+    SceneObject& o = engine->CreateObject("o");
+    Part& p = o.AddComponent<Part>();
+    p.target = &o;
+    const Setting* speed = type.FindSetting("speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->Set(p, "2.5"));
+    EXPECT_EQ(speed->Get(p), "2.5");
+    EXPECT_FALSE(speed->Set(p, "fast"));
+    EXPECT_EQ(type.FindSetting("target")->Get(p), "o");
+    EXPECT_FALSE(type.FindSetting("target")->Set(p, "o"));
+
+    std::string error;
+    EXPECT_TRUE(ComponentType::Of<Part>().AddOverride("speed", "9", error));
+    EXPECT_FALSE(ComponentType::Of<Part>().AddOverride("speed", "nine", error));
+    EXPECT_FALSE(ComponentType::Of<Part>().AddOverride("nope", "1", error));
+    EXPECT_EQ(error, "Part has no setting \"nope\"");
+    EXPECT_FLOAT_EQ(engine->CreateObject("n").AddComponent<Part>().speed, 9);
+}
+
+}  // namespace
+}  // namespace rc
