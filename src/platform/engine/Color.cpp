@@ -21,7 +21,9 @@ Color Color::Lerp(Color from, Color to, float t) {
             from.a + (to.a - from.a) * t};
 }
 
-std::array<uint8_t, 4> Color::ToBytes() const { return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)}; }
+std::array<uint8_t, 4> Color::ToBytes() const {
+    return {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+}
 
 std::ostream& operator<<(std::ostream& out, Color c) {
     char text[256];

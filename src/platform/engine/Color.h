@@ -6,7 +6,8 @@
 
 namespace rc {
 
-// Linear RGBA, each channel nominally in [0, 1]; values outside are kept (HDR, tints) and clamped only by ToBytes.
+// Linear RGBA, each channel nominally in [0, 1]; values outside are kept (HDR, tints) and clamped only by
+// ToBytes.
 struct Color {
     float r = 0;
     float g = 0;
@@ -36,13 +37,25 @@ struct Color {
     constexpr bool operator==(const Color&) const = default;  // exact
 };
 
-constexpr Color operator+(Color x, Color y) { return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a}; }
-constexpr Color operator-(Color x, Color y) { return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}; }
+constexpr Color operator+(Color x, Color y) {
+    return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};
+}
+constexpr Color operator-(Color x, Color y) {
+    return {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a};
+}
 // Component-wise, as for tinting.
-constexpr Color operator*(Color x, Color y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
-constexpr Color operator*(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator*(float s, Color c) { return {c.r * s, c.g * s, c.b * s, c.a * s}; }
-constexpr Color operator/(Color c, float s) { return {c.r / s, c.g / s, c.b / s, c.a / s}; }
+constexpr Color operator*(Color x, Color y) {
+    return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
+}
+constexpr Color operator*(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator*(float s, Color c) {
+    return {c.r * s, c.g * s, c.b * s, c.a * s};
+}
+constexpr Color operator/(Color c, float s) {
+    return {c.r / s, c.g / s, c.b / s, c.a / s};
+}
 
 // Prints "RGBA(1.000, 0.000, 0.000, 1.000)".
 std::ostream& operator<<(std::ostream& out, Color c);

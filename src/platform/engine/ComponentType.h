@@ -30,6 +30,10 @@ public:
     std::string name;
     int index = 0;  // registration order; dispatch groups follow it
     bool hooks[static_cast<int>(Hook::Count)] = {};
+    // Per hook the class overrides: a direct (non-virtual) call of it. The frame loop calls these, so walking
+    // a list touches only the list, not each component's virtual table.
+    using Dispatch = void (*)(Component&);
+    Dispatch dispatch[static_cast<int>(Hook::Count)] = {};
     std::vector<std::unique_ptr<Setting>> settings;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
 

@@ -329,15 +329,31 @@ void Engine::QueueStart(Component& c) {
     pendingStarts_.emplace_back(c);
 }
 
+void Engine::ReportHookError(const HookList& list, std::size_t index, Component* c, const char* hook) {
+    ++uncaughtErrors_;
+    // A component that destroyed itself before throwing has left the list; do not touch it then.
+    const bool alive = index < list.items.size() && list.items[index] == c;
+    std::string what = "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error(std::string("uncaught error in ") + (alive ? c->Type().name : std::string("a component")) + "." +
+               hook + (alive ? " on \"" + c->sceneObject().name + "\"" : std::string()) + ": " + what);
+}
+
 void Engine::ListLive(Component& c) {
     const ComponentType& type = c.Type();
     const auto t = static_cast<std::size_t>(type.index);
     if (hookLists_.size() <= t) hookLists_.resize(t + 1, std::vector<HookList>(static_cast<int>(Hook::Count)));
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
         if (!type.hooks[h] || c.hookSlot_[h] >= 0) continue;
-        auto& items = hookLists_[t][static_cast<std::size_t>(h)].items;
-        c.hookSlot_[h] = static_cast<int>(items.size());
-        items.push_back(&c);
+        HookList& list = hookLists_[t][static_cast<std::size_t>(h)];
+        list.call = type.dispatch[h];
+        c.hookSlot_[h] = static_cast<int>(list.items.size());
+        list.items.push_back(&c);
     }
 }
 
@@ -463,19 +479,19 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunHook(Hook hook) {
+    static constexpr const char* kNames[] = {"Update", "LateUpdate", "FixedUpdate", "OnGUI"};
     const auto h = static_cast<std::size_t>(hook);
     for (std::size_t t = 0; t < hookLists_.size(); ++t) {
         HookList& list = hookLists_[t][h];
         const std::size_t n = list.items.size();
+        const ComponentType::Dispatch call = list.call;
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = list.items[i];
             if (!c) continue;
-            switch (hook) {
-                case Hook::Update: Guard(*c, "Update", [c] { c->Update(); }); break;
-                case Hook::LateUpdate: Guard(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
-                case Hook::FixedUpdate: Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-                case Hook::OnGUI: Guard(*c, "OnGUI", [c] { c->OnGUI(); }); break;
-                case Hook::Count: break;
+            try {
+                call(*c);
+            } catch (...) {
+                ReportHookError(list, i, c, kNames[h]);
             }
         }
     }

@@ -145,6 +145,7 @@ private:
 
     struct HookList {
         std::vector<Component*> items;
+        ComponentType::Dispatch call = nullptr;
         bool dirty = false;
     };
     struct Invocation {
@@ -188,6 +189,7 @@ private:
     void BuildScene(const SceneEntry& scene);
     template <class F>
     bool Guard(Component& c, const char* hook, F&& f);
+    void ReportHookError(const HookList& list, std::size_t index, Component* c, const char* hook);
 
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;

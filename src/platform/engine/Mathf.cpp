@@ -57,7 +57,9 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     const float delta = DeltaAngle(current, target);
@@ -98,14 +100,28 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-float Mathf::Sqrt(float f) { return f > 0.0f ? std::sqrt(f) : 0.0f; }
-float Mathf::Sin(float radians) { return std::sin(radians); }
-float Mathf::Cos(float radians) { return std::cos(radians); }
-float Mathf::Atan2(float y, float x) { return std::atan2(y, x); }
+float Mathf::Sqrt(float f) {
+    return f > 0.0f ? std::sqrt(f) : 0.0f;
+}
+float Mathf::Sin(float radians) {
+    return std::sin(radians);
+}
+float Mathf::Cos(float radians) {
+    return std::cos(radians);
+}
+float Mathf::Atan2(float y, float x) {
+    return std::atan2(y, x);
+}
 
-int Mathf::FloorToInt(float f) { return SaturateToInt(std::floor(f), "FloorToInt"); }
-int Mathf::CeilToInt(float f) { return SaturateToInt(std::ceil(f), "CeilToInt"); }
+int Mathf::FloorToInt(float f) {
+    return SaturateToInt(std::floor(f), "FloorToInt");
+}
+int Mathf::CeilToInt(float f) {
+    return SaturateToInt(std::ceil(f), "CeilToInt");
+}
 // nearbyint follows the default rounding mode, round-half-to-even.
-int Mathf::RoundToInt(float f) { return SaturateToInt(std::nearbyint(f), "RoundToInt"); }
+int Mathf::RoundToInt(float f) {
+    return SaturateToInt(std::nearbyint(f), "RoundToInt");
+}
 
 }  // namespace rc

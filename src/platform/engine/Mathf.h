@@ -28,7 +28,8 @@ struct Mathf {
     static constexpr float InverseLerp(float a, float b, float value) {
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
     }
-    // Steps from current toward target by at most maxDelta without overshooting; a negative maxDelta moves away.
+    // Steps from current toward target by at most maxDelta without overshooting; a negative maxDelta moves
+    // away.
     static float MoveTowards(float current, float target, float maxDelta);
     // True when a and b differ by no more than float rounding at their magnitude.
     static bool Approximately(float a, float b);

@@ -241,7 +241,7 @@ bool PreferenceStore::PrepareAndLoad(OpenFailure& failure) {
                      " cannot use a write-ahead log here; using a rollback journal");
     }
     const std::string settings =
-        "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages) + ";";
+        "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages) + ";";
     if (!Exec(db, settings.c_str(), failure.reason)) return false;
 
     const auto prepare = [&](const char* sql, Statement& into) {

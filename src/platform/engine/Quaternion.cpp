@@ -11,8 +11,12 @@ namespace rc {
 
 namespace {
 
-Quaternion Scaled(Quaternion q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
-Quaternion Sum(Quaternion a, Quaternion b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Scaled(Quaternion q, float s) {
+    return {q.x * s, q.y * s, q.z * s, q.w * s};
+}
+Quaternion Sum(Quaternion a, Quaternion b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // Wraps degrees into [0, 360); rounding can land a small negative angle on 360, which wraps to 0 too.
 float Wrap360(float degrees) {
@@ -155,7 +159,9 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return 2 * std::atan2(sinHalf, std::abs(r.w)) * Mathf::kRad2Deg;
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     a = a.Normalized();
@@ -169,7 +175,8 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     if (cosine > 0.9995f) return Sum(a, Scaled(Sum(b, Scaled(a, -1)), t)).Normalized();
     const float theta = std::acos(cosine);
     const float sine = std::sin(theta);
-    return Sum(Scaled(a, std::sin((1 - t) * theta) / sine), Scaled(b, std::sin(t * theta) / sine)).Normalized();
+    return Sum(Scaled(a, std::sin((1 - t) * theta) / sine), Scaled(b, std::sin(t * theta) / sine))
+        .Normalized();
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
@@ -184,7 +191,9 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegrees / angle));
 }
 
-bool Quaternion::operator==(const Quaternion& o) const { return std::abs(Dot(*this, o)) > 1 - 1e-6f; }
+bool Quaternion::operator==(const Quaternion& o) const {
+    return std::abs(Dot(*this, o)) > 1 - 1e-6f;
+}
 
 Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

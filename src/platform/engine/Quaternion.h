@@ -6,8 +6,8 @@
 
 namespace rc {
 
-// A rotation as a unit quaternion. Positive angles turn the way of these axes: 90 degrees about Up takes Forward
-// to Right. Euler angles (x, y, z) in degrees apply z first, then x, then y.
+// A rotation as a unit quaternion. Positive angles turn the way of these axes: 90 degrees about Up takes
+// Forward to Right. Euler angles (x, y, z) in degrees apply z first, then x, then y.
 struct Quaternion {
     float x = 0;
     float y = 0;
@@ -36,11 +36,14 @@ struct Quaternion {
     // Vector3::AnyPerpendicular(from). A zero input gives the identity with a warning.
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
 
-    // Inverse for any non-zero quaternion (the conjugate for unit ones); zero gives the identity with a warning.
+    // Inverse for any non-zero quaternion (the conjugate for unit ones); zero gives the identity with a
+    // warning.
     static Quaternion Inverse(Quaternion q);
     // Unit length; the identity for a (near) zero quaternion.
     Quaternion Normalized() const;
-    static constexpr float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float Dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // The angle in degrees of the rotation taking a to b, [0, 180].
     static float Angle(Quaternion a, Quaternion b);
 

@@ -8,16 +8,22 @@
 
 namespace rc {
 
-float Vector2::Magnitude() const { return std::sqrt(SqrMagnitude()); }
+float Vector2::Magnitude() const {
+    return std::sqrt(SqrMagnitude());
+}
 
 Vector2 Vector2::Normalized() const {
     const float magnitude = Magnitude();
     return magnitude > 1e-5f ? *this / magnitude : Zero();
 }
 
-float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
+float Vector2::Distance(Vector2 a, Vector2 b) {
+    return (a - b).Magnitude();
+}
 
-Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
     const Vector2 toTarget = target - current;

@@ -61,15 +61,29 @@ struct Vector2 {
     // v turned 90 degrees counter-clockwise.
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
     static Vector2 ClampMagnitude(Vector2 v, float maxLength);
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y};
+    }
 };
 
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator*(Vector2 v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, Vector2 v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(Vector2 v, float s) { return {v.x / s, v.y / s}; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator*(Vector2 v, float s) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(Vector2 v, float s) {
+    return {v.x / s, v.y / s};
+}
 
 // Prints "(1.00, 2.00)".
 std::ostream& operator<<(std::ostream& out, Vector2 v);

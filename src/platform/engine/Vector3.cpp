@@ -8,18 +8,26 @@
 
 namespace rc {
 
-float Vector3::Magnitude() const { return std::sqrt(SqrMagnitude()); }
+float Vector3::Magnitude() const {
+    return std::sqrt(SqrMagnitude());
+}
 
 Vector3 Vector3::Normalized() const {
     const float magnitude = Magnitude();
     return magnitude > 1e-5f ? *this / magnitude : Zero();
 }
 
-float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
+float Vector3::Distance(Vector3 a, Vector3 b) {
+    return (a - b).Magnitude();
+}
 
-Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
-Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     const float lengthA = a.Magnitude();
@@ -29,7 +37,8 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     const Vector3 unitB = b / lengthB;
     const float length = lengthA + (lengthB - lengthA) * t;
     const float cosine = Dot(unitA, unitB);
-    // The unit direction, perpendicular to a, in which the turn heads; its raw length is the sine of the angle.
+    // The unit direction, perpendicular to a, in which the turn heads; its raw length is the sine of the
+    // angle.
     Vector3 toward = unitB - unitA * cosine;
     const float sine = toward.Magnitude();
     if (sine < 1e-5f) {
@@ -65,7 +74,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
     if (v.SqrMagnitude() > maxLength * maxLength) return v.Normalized() * maxLength;

@@ -64,8 +64,9 @@ struct Vector3 {
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
-    // Turns a's direction toward b's by the fraction t of the angle between them while the length goes linearly
-    // from |a| to |b|. Opposite inputs turn about AnyPerpendicular(a); a zero input falls back to Lerp.
+    // Turns a's direction toward b's by the fraction t of the angle between them while the length goes
+    // linearly from |a| to |b|. Opposite inputs turn about AnyPerpendicular(a); a zero input falls back to
+    // Lerp.
     static Vector3 Slerp(Vector3 a, Vector3 b, float t);  // t clamped to [0, 1]
     static Vector3 SlerpUnclamped(Vector3 a, Vector3 b, float t);
     // Steps from current toward target by at most maxDistanceDelta without overshooting.
@@ -91,16 +92,26 @@ struct Vector3 {
         return {direction.x - twiceDot * normal.x, direction.y - twiceDot * normal.y,
                 direction.z - twiceDot * normal.z};
     }
-    // A unit vector perpendicular to v: Up with its part along v removed, or Right when v is (nearly) vertical,
-    // so a turn about it by 180 degrees is a yaw whenever possible. Up for a zero v.
+    // A unit vector perpendicular to v: Up with its part along v removed, or Right when v is (nearly)
+    // vertical, so a turn about it by 180 degrees is a yaw whenever possible. Up for a zero v.
     static Vector3 AnyPerpendicular(Vector3 v);
 };
 
-constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Vector3 operator*(Vector3 v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator*(float s, Vector3 v) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator/(Vector3 v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+constexpr Vector3 operator+(Vector3 a, Vector3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Vector3 operator-(Vector3 a, Vector3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Vector3 operator*(Vector3 v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator/(Vector3 v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
 
 // Prints "(1.00, 2.00, 3.00)".
 std::ostream& operator<<(std::ostream& out, Vector3 v);

@@ -6,7 +6,9 @@
 
 namespace rc {
 
-float Vector4::Magnitude() const { return std::sqrt(SqrMagnitude()); }
+float Vector4::Magnitude() const {
+    return std::sqrt(SqrMagnitude());
+}
 
 std::ostream& operator<<(std::ostream& out, Vector4 v) {
     char text[256];

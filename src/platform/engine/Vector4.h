@@ -25,11 +25,21 @@ struct Vector4 {
     static constexpr float Dot(Vector4 a, Vector4 b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 };
 
-constexpr Vector4 operator+(Vector4 a, Vector4 b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-constexpr Vector4 operator-(Vector4 a, Vector4 b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-constexpr Vector4 operator*(Vector4 v, float s) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
-constexpr Vector4 operator*(float s, Vector4 v) { return {v.x * s, v.y * s, v.z * s, v.w * s}; }
-constexpr Vector4 operator/(Vector4 v, float s) { return {v.x / s, v.y / s, v.z / s, v.w / s}; }
+constexpr Vector4 operator+(Vector4 a, Vector4 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+constexpr Vector4 operator-(Vector4 a, Vector4 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+constexpr Vector4 operator*(Vector4 v, float s) {
+    return {v.x * s, v.y * s, v.z * s, v.w * s};
+}
+constexpr Vector4 operator*(float s, Vector4 v) {
+    return {v.x * s, v.y * s, v.z * s, v.w * s};
+}
+constexpr Vector4 operator/(Vector4 v, float s) {
+    return {v.x / s, v.y / s, v.z / s, v.w / s};
+}
 
 // Prints "(1.00, 2.00, 3.00, 4.00)".
 std::ostream& operator<<(std::ostream& out, Vector4 v);
