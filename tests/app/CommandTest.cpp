@@ -104,6 +104,9 @@ TEST_F(CommandTest, AutoplayRunsTheSampleAndPrefsPersist) {
     const Result first = RunRocketcity({"run", "sample", "--autoplay", "--data-dir", data, "--dump-prefs"});
     EXPECT_EQ(first.code, 0) << first.err;
     EXPECT_NE(first.out.find("sample_runs = 1\n"), std::string::npos) << first.out;
+    // The driver quits after five seconds; quitting runs OnApplicationQuit.
+    EXPECT_NE(first.out.find("info: Run ended after 301 frames\n"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("info: Sample ticked 5 times\n"), std::string::npos) << first.out;
     const Result second = RunRocketcity({"run", "sample", "--frames", "2", "--data-dir", data, "--dump-prefs",
                                "--set", "SampleTicker.interval=0.5"});
     EXPECT_NE(second.out.find("sample_runs = 2\n"), std::string::npos) << second.out;
