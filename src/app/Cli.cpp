@@ -98,7 +98,7 @@ int RunCli(int argc, char** argv) {
     if (*prefsCmd) {
         const std::filesystem::path dir = prefsDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(prefsDir);
         Log::SetTranscript(&std::cerr, LogLevel::Warning);
-        PreferenceStore store(dir / "prefs.sqlite");
+        PreferenceStore store(dir / PreferenceStore::kFileName);
         if (clear) {
             store.DeleteAll();
             std::cout << "cleared the preferences in " << store.File().string() << "\n";

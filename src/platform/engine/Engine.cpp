@@ -68,7 +68,7 @@ PreferenceStore& Engine::prefs() {
         if (options_.dataPath.empty()) Log::Warning("no data folder is set; preferences are kept in memory only");
         prefs_ = std::make_unique<PreferenceStore>(options_.dataPath.empty()
                                                        ? std::filesystem::path(":memory:")
-                                                       : options_.dataPath / "prefs.sqlite");
+                                                       : options_.dataPath / PreferenceStore::kFileName);
     }
     return *prefs_;
 }

@@ -25,6 +25,9 @@ namespace rc {
 // bytes except NUL; a write with a NUL in it is refused with a warning. Use from one thread.
 class PreferenceStore {
 public:
+    // The store's file inside a data folder.
+    static constexpr const char* kFileName = "prefs.sqlite";
+
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;

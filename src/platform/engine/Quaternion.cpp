@@ -55,8 +55,8 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
     return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) * AngleAxis(z, Vector3::Forward());
 }
 
-// Reads the angles off the rotation matrix R = Ry * Rx * Rz: row 1 holds (cos x sin z, cos x cos z, -sin x),
-// column 2 holds (sin y cos x, -sin x, cos y cos x).
+// Reads the angles off the rotation matrix R = Ry * Rx * Rz: row 1 holds (cx sz, cx cz, -sx), column 2 holds
+// (sy cx, -sx, cy cx).
 Vector3 Quaternion::EulerAngles() const {
     const Quaternion q = Normalized();
     const float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
@@ -68,16 +68,17 @@ Vector3 Quaternion::EulerAngles() const {
     const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
     const float cosX = std::sqrt(m10 * m10 + m11 * m11);
     const float ex = std::atan2(-m12, cosX);
+    // At x = +-90 (gimbal lock) z and y turn about the same axis; z is pinned to 0 and y carries the turn.
+    const float ez = cosX < 5e-5f ? 0.0f : std::atan2(m10, m11);
     float ey;
-    float ez;
-    // Near x = +-90 the z and y turns act about the same axis and the elements that separate them are mostly
-    // rounding noise; below this cosine, pinning z to 0 costs less accuracy than trusting them.
-    if (cosX < 5e-4f) {
-        ey = std::atan2(-m20, m00);  // with z = 0, column 0 is (cos y, 0, -sin y)
-        ez = 0;
-    } else {
+    if (cosX > 0.1f) {
         ey = std::atan2(m02, m22);
-        ez = std::atan2(m10, m11);
+    } else {
+        // Near the lock m02 and m22 shrink to rounding noise; solve column 0, (cy cz + sy sx sz, .,
+        // -sy cz + cy sx sz), for y instead, which also keeps y consistent with the noisy z.
+        const float sxsz = std::sin(ex) * std::sin(ez);
+        const float cz = std::cos(ez);
+        ey = std::atan2(m00 * sxsz - m20 * cz, m00 * cz + m20 * sxsz);
     }
     return {Wrap360(ex * Mathf::kRad2Deg), Wrap360(ey * Mathf::kRad2Deg), Wrap360(ez * Mathf::kRad2Deg)};
 }
