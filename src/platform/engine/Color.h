@@ -6,7 +6,7 @@
 
 namespace rc {
 
-// Linear RGBA, each channel nominally in [0, 1]; values outside are kept (HDR, tints) and clamped only by
+// RGBA, each channel nominally in [0, 1]; values outside are kept (HDR, tints) and clamped only by
 // ToBytes.
 struct Color {
     float r = 0;

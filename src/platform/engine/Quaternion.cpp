@@ -69,7 +69,7 @@ Vector3 Quaternion::EulerAngles() const {
     const float cosX = std::sqrt(m10 * m10 + m11 * m11);
     const float ex = std::atan2(-m12, cosX);
     // At x = +-90 (gimbal lock) z and y turn about the same axis; z is pinned to 0 and y carries the turn.
-    const float ez = cosX < 5e-5f ? 0.0f : std::atan2(m10, m11);
+    const float ez = cosX < 1e-5f ? 0.0f : std::atan2(m10, m11);
     float ey;
     if (cosX > 0.1f) {
         ey = std::atan2(m02, m22);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -103,7 +104,7 @@ struct EulerCase {
 };
 
 TEST(MathEuler, TurnsAboutZThenXThenY) {
-    // Each row would end elsewhere if the two turns it uses were applied the other way round.
+    // Each turning row would end elsewhere if its two turns were applied the other way round.
     const EulerCase cases[] = {
         {{0, 90, 90}, Vector3::Up(), Vector3::Forward()},  // z: Up to Left, then y: Left to Forward
         {{90, 90, 0}, Vector3::Up(), Vector3::Right()},    // x: Up to Forward, then y: Forward to Right
@@ -166,11 +167,16 @@ TEST(MathEulerAngles, RoundTripsThroughEuler) {
 }
 
 TEST(MathEulerAngles, NearGimbalLockStaysTheSameRotation) {
-    for (float x : {89.0f, 89.99f, 89.999f, 90.001f, 90.01f, -89.99f, -89.999f})
+    for (float x : {84.0f, 84.5f, 89.0f, 89.99f, 89.999f, 90.0001f, 90.001f, 90.01f, -89.99f, -89.999f})
         for (float z : {0.0f, 25.0f, -140.0f}) {
             const Quaternion q = Quaternion::Euler(x, 60, z);
-            EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q, 1e-3f)) << x << ", " << z;
+            EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q)) << x << ", " << z;
         }
+    // Locked rotations built another way carry their own rounding and must still be read as locked.
+    const Vector3 up = Quaternion::LookRotation(Vector3::Up()).EulerAngles();
+    EXPECT_TRUE(Near(up, {270, 0, 0}, 1e-3f)) << up;
+    const Vector3 down = Quaternion::LookRotation(Vector3::Down(), Vector3::Forward()).EulerAngles();
+    EXPECT_TRUE(Near(down, {90, 0, 0}, 1e-3f)) << down;
 }
 
 struct Look {
