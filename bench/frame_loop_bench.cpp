@@ -30,19 +30,32 @@ void BM_FrameWithEmptyUpdates(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         if (i % 10 == 0) holder = &engine.CreateObject("holder");
         switch (i % 4) {
-            case 0: holder->AddComponent<EmptyA>(); break;
-            case 1: holder->AddComponent<EmptyB>(); break;
-            case 2: holder->AddComponent<EmptyC>(); break;
-            default: holder->AddComponent<EmptyD>(); break;
+            case 0:
+                holder->AddComponent<EmptyA>();
+                break;
+            case 1:
+                holder->AddComponent<EmptyB>();
+                break;
+            case 2:
+                holder->AddComponent<EmptyC>();
+                break;
+            default:
+                holder->AddComponent<EmptyD>();
+                break;
         }
     }
     engine.Step(1.0 / 60.0);  // runs the Starts
     for (auto _ : state) engine.Step(1.0 / 60.0);
     state.counters["components"] = n;
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameWithEmptyUpdates)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithEmptyUpdates)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rc

@@ -13,7 +13,9 @@ std::map<std::string, AutoplayDrivers::Factory, std::less<>>& Table() {
 }
 }  // namespace
 
-void AutoplayDrivers::Add(std::string sceneName, Factory factory) { Table()[std::move(sceneName)] = std::move(factory); }
+void AutoplayDrivers::Add(std::string sceneName, Factory factory) {
+    Table()[std::move(sceneName)] = std::move(factory);
+}
 
 std::unique_ptr<AutoplayDriver> AutoplayDrivers::Make(std::string_view sceneName) {
     auto it = Table().find(sceneName);

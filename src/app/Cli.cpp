@@ -38,16 +38,19 @@ int RunCli(int argc, char** argv) {
     double seconds = 0;
     auto* runCmd = app.add_subcommand("run", "Run a scene headless and print its transcript");
     runCmd->add_option("scene", run.scene, "Scene name (see `rocketcity scenes`)")->required();
-    auto* framesOpt = runCmd->add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt =
-        runCmd->add_option("--seconds", seconds, "Stop after S seconds of real time")->check(CLI::PositiveNumber);
+    auto* framesOpt =
+        runCmd->add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Stop after S seconds of real time")
+                           ->check(CLI::PositiveNumber);
     framesOpt->excludes(secondsOpt);
-    runCmd->add_option("--dt", run.dt, "Real seconds per frame step (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    runCmd->add_option("--dt", run.dt, "Real seconds per frame step (default 1/60)")
+        ->check(CLI::Range(1e-4, 1.0));
     runCmd->add_option("--seed", run.seed, "Seed of the random generator");
     runCmd->add_option("--data-dir", dataDir, "Data folder (preferences, screenshots)");
     runCmd->add_option("--assets", assetsDir, "Assets folder (default: the installed assets)");
     auto* inputOpt = runCmd->add_option("--input", run.inputFile, "Input script to replay");
-    auto* autoplayOpt = runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
+    auto* autoplayOpt =
+        runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
     inputOpt->excludes(autoplayOpt);
     runCmd->add_option("--set", run.sets, "Type.field=value applied to every new component of that type");
     runCmd->add_option("--load-time", run.loadTime, "Seconds a background scene load takes")
@@ -89,14 +92,16 @@ int RunCli(int argc, char** argv) {
         AutoplayDrivers::RegisterAll();
         const auto withDriver = AutoplayDrivers::Scenes();
         for (const SceneEntry* s : scenes.All()) {
-            const bool autoplay = std::find(withDriver.begin(), withDriver.end(), s->name) != withDriver.end();
+            const bool autoplay =
+                std::find(withDriver.begin(), withDriver.end(), s->name) != withDriver.end();
             std::cout << s->buildIndex << "  " << s->name << (autoplay ? "  [autoplay]" : "") << "  "
                       << s->description << "\n";
         }
         return 0;
     }
     if (*prefsCmd) {
-        const std::filesystem::path dir = prefsDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(prefsDir);
+        const std::filesystem::path dir =
+            prefsDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(prefsDir);
         Log::SetTranscript(&std::cerr, LogLevel::Warning);
         PreferenceStore store(dir / PreferenceStore::kFileName);
         if (clear) {

@@ -24,10 +24,14 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 bool ParseButton(std::string_view w, int& button) {
-    if (w == "left" || w == "0") button = 0;
-    else if (w == "right" || w == "1") button = 1;
-    else if (w == "middle" || w == "2") button = 2;
-    else return false;
+    if (w == "left" || w == "0")
+        button = 0;
+    else if (w == "right" || w == "1")
+        button = 1;
+    else if (w == "middle" || w == "2")
+        button = 2;
+    else
+        return false;
     return true;
 }
 
@@ -53,7 +57,8 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
     return Parse(buf.str(), file.string(), out, error);
 }
 
-bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript& out, std::string& error) {
+bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript& out,
+                        std::string& error) {
     out.lines_.clear();
     double at = 0;
     int number = 0;
@@ -87,16 +92,19 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
         if (verb == "key") {
             if (words.size() != 3 || (words[1] != "down" && words[1] != "up"))
                 return fail("expected 'key down NAME' or 'key up NAME'");
-            if (!InputState::IsKnownKey(words[2])) return fail("unknown key name '" + std::string(words[2]) + "'");
+            if (!InputState::IsKnownKey(words[2]))
+                return fail("unknown key name '" + std::string(words[2]) + "'");
             s.kind = words[1] == "down" ? ScriptLine::Kind::KeyDown : ScriptLine::Kind::KeyUp;
             s.name = std::string(words[2]);
         } else if (verb == "button") {
-            if (words.size() != 3 || (words[1] != "down" && words[1] != "up") || !ParseButton(words[2], s.button))
+            if (words.size() != 3 || (words[1] != "down" && words[1] != "up") ||
+                !ParseButton(words[2], s.button))
                 return fail("expected 'button down|up left|right|middle'");
             s.kind = words[1] == "down" ? ScriptLine::Kind::ButtonDown : ScriptLine::Kind::ButtonUp;
         } else if (verb == "pointer") {
             double x, y;
-            if (words.size() != 3 || !setting_text::ParseFloat(words[1], x) || !setting_text::ParseFloat(words[2], y))
+            if (words.size() != 3 || !setting_text::ParseFloat(words[1], x) ||
+                !setting_text::ParseFloat(words[2], y))
                 return fail("expected 'pointer X Y' in pixels");
             s.kind = ScriptLine::Kind::Pointer;
             s.x = static_cast<float>(x);

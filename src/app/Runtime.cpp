@@ -46,22 +46,41 @@ std::string JoinNames(const std::vector<std::string>& names) {
 void Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
     InputState& in = engine.input;
     switch (line.kind) {
-        case ScriptLine::Kind::KeyDown: in.PressKey(line.name); break;
-        case ScriptLine::Kind::KeyUp: in.ReleaseKey(line.name); break;
-        case ScriptLine::Kind::ButtonDown: in.PressButton(line.button); break;
-        case ScriptLine::Kind::ButtonUp: in.ReleaseButton(line.button); break;
-        case ScriptLine::Kind::Pointer: in.SetPointer({line.x, line.y}); break;
-        case ScriptLine::Kind::Axis: in.SetAxis(line.name, line.x); break;
-        case ScriptLine::Kind::Click: Runtime::Click(engine, line.name); break;
-        case ScriptLine::Kind::DumpUi: Runtime::DumpUi(engine, out); break;
-        case ScriptLine::Kind::Inspect: Runtime::Inspect(engine, line.name, out); break;
+        case ScriptLine::Kind::KeyDown:
+            in.PressKey(line.name);
+            break;
+        case ScriptLine::Kind::KeyUp:
+            in.ReleaseKey(line.name);
+            break;
+        case ScriptLine::Kind::ButtonDown:
+            in.PressButton(line.button);
+            break;
+        case ScriptLine::Kind::ButtonUp:
+            in.ReleaseButton(line.button);
+            break;
+        case ScriptLine::Kind::Pointer:
+            in.SetPointer({line.x, line.y});
+            break;
+        case ScriptLine::Kind::Axis:
+            in.SetAxis(line.name, line.x);
+            break;
+        case ScriptLine::Kind::Click:
+            Runtime::Click(engine, line.name);
+            break;
+        case ScriptLine::Kind::DumpUi:
+            Runtime::DumpUi(engine, out);
+            break;
+        case ScriptLine::Kind::Inspect:
+            Runtime::Inspect(engine, line.name, out);
+            break;
     }
 }
 
 }  // namespace
 
 std::filesystem::path Runtime::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "rocketcity";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "rocketcity";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "rocketcity";
     return std::filesystem::current_path() / ".rocketcity";
@@ -108,7 +127,8 @@ bool Runtime::Click(Engine& engine, const std::string& name) {
     bool clicked = false;
     if (o)
         for (const auto& c : o->Components())
-            if (auto* k = dynamic_cast<Clickable*>(c.get()); k && c->isActiveAndEnabled()) clicked |= k->Click();
+            if (auto* k = dynamic_cast<Clickable*>(c.get()); k && c->isActiveAndEnabled())
+                clicked |= k->Click();
     if (!clicked) Log::Warning("click: no active, interactable button is named \"" + name + "\"");
     return clicked;
 }
@@ -117,7 +137,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
     if (!scenes.Find(options.scene)) {
         std::vector<std::string> names;
         for (const SceneEntry* s : scenes.All()) names.push_back(s->name);
-        err << "rocketcity: no scene is named \"" << options.scene << "\" (scenes: " << JoinNames(names) << ")\n";
+        err << "rocketcity: no scene is named \"" << options.scene << "\" (scenes: " << JoinNames(names)
+            << ")\n";
         return kBadArguments;
     }
     std::unique_ptr<AutoplayDriver> driver;
@@ -126,7 +147,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         driver = AutoplayDrivers::Make(options.scene);
         if (!driver) {
             err << "rocketcity: scene \"" << options.scene
-                << "\" has no autoplay driver (scenes with one: " << JoinNames(AutoplayDrivers::Scenes()) << ")\n";
+                << "\" has no autoplay driver (scenes with one: " << JoinNames(AutoplayDrivers::Scenes())
+                << ")\n";
             return kBadArguments;
         }
     }
@@ -163,10 +185,10 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         Engine engine(eo);
         try {
             engine.LoadSceneNow(options.scene);
-            const long long limit = options.frames ? *options.frames
-                                                   : static_cast<long long>((options.seconds.value_or(kDefaultSeconds)) /
-                                                                                options.dt +
-                                                                            0.5);
+            const long long limit =
+                options.frames
+                    ? *options.frames
+                    : static_cast<long long>((options.seconds.value_or(kDefaultSeconds)) / options.dt + 0.5);
             std::size_t next = 0;
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {
@@ -180,7 +202,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             engine.Shutdown();
             if (engine.uncaughtErrors() > 0) code = kRunFailed;
             if (options.dumpPrefs)
-                for (const auto& [key, value] : engine.prefs().Entries()) out << key << " = " << value << "\n";
+                for (const auto& [key, value] : engine.prefs().Entries())
+                    out << key << " = " << value << "\n";
         } catch (const std::exception& e) {
             Log::Error(std::string("the run failed: ") + e.what());
             code = kRunFailed;

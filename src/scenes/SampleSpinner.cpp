@@ -5,8 +5,12 @@
 
 namespace rc {
 
-void SampleSpinner::Settings(SettingList<SampleSpinner>& s) { s.Add("degreesPerSecond", &SampleSpinner::degreesPerSecond); }
+void SampleSpinner::Settings(SettingList<SampleSpinner>& s) {
+    s.Add("degreesPerSecond", &SampleSpinner::degreesPerSecond);
+}
 
-void SampleSpinner::Update() { transform().Rotate(Vector3{0, degreesPerSecond * time().deltaTime, 0}); }
+void SampleSpinner::Update() {
+    transform().Rotate(Vector3{0, degreesPerSecond * time().deltaTime, 0});
+}
 
 }  // namespace rc

@@ -33,6 +33,8 @@ void SampleTicker::Update() {
     Log::Info(text);
 }
 
-void SampleTicker::OnApplicationQuit() { Log::Info("Sample ticked " + std::to_string(ticks_) + " times"); }
+void SampleTicker::OnApplicationQuit() {
+    Log::Info("Sample ticked " + std::to_string(ticks_) + " times");
+}
 
 }  // namespace rc

@@ -87,8 +87,8 @@ protected:
 TEST_F(CommandTest, TheSameSeedAndInputGiveTheSameTranscript) {
     const std::string script = Write("in.txt", "at 1\nkey down Space\nat 1.5\nkey up Space\ninspect Clock\n");
     auto once = [&](const char* data) {
-        return RunRocketcity({"run", "sample", "--seconds", "3", "--seed", "7", "--input", script, "--data-dir",
-                    (dir / data).string()});
+        return RunRocketcity({"run", "sample", "--seconds", "3", "--seed", "7", "--input", script,
+                              "--data-dir", (dir / data).string()});
     };
     const Result a = once("a"), b = once("b");
     EXPECT_EQ(a.code, 0) << a.err;
@@ -108,7 +108,7 @@ TEST_F(CommandTest, AutoplayRunsTheSampleAndPrefsPersist) {
     EXPECT_NE(first.out.find("info: Run ended after 301 frames\n"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("info: Sample ticked 5 times\n"), std::string::npos) << first.out;
     const Result second = RunRocketcity({"run", "sample", "--frames", "2", "--data-dir", data, "--dump-prefs",
-                               "--set", "SampleTicker.interval=0.5"});
+                                         "--set", "SampleTicker.interval=0.5"});
     EXPECT_NE(second.out.find("sample_runs = 2\n"), std::string::npos) << second.out;
     const Result prefs = RunRocketcity({"prefs", "--data-dir", data});
     EXPECT_EQ(prefs.out, "sample_runs = 2\n");
@@ -125,7 +125,8 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         {{"run", "nowhere"}, "no scene is named \"nowhere\" (scenes: sample)"},
         {{"run", "sample", "--set", "Nobody.speed=1"}, "no component class is named Nobody"},
         {{"run", "sample", "--set", "SampleTicker.volume=1"}, "SampleTicker has no setting \"volume\""},
-        {{"run", "sample", "--set", "SampleTicker.interval=soon"}, "is not a value for SampleTicker.interval"},
+        {{"run", "sample", "--set", "SampleTicker.interval=soon"},
+         "is not a value for SampleTicker.interval"},
         {{"run", "sample", "--screen", "wide"}, "--screen takes WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {

@@ -8,9 +8,10 @@ namespace {
 TEST(InputScriptTest, TimesFollowAtAndWait) {
     InputScript s;
     std::string error;
-    ASSERT_TRUE(InputScript::Parse("# warm up\nkey down E\nat 2.5\nkey up E\nwait 1\naxis Mouse X -0.5\n"
-                                   "pointer 640 400\nbutton down left\nclick Load Button\ninspect Clock\ndump-ui\n",
-                                   "s.txt", s, error))
+    ASSERT_TRUE(
+        InputScript::Parse("# warm up\nkey down E\nat 2.5\nkey up E\nwait 1\naxis Mouse X -0.5\n"
+                           "pointer 640 400\nbutton down left\nclick Load Button\ninspect Clock\ndump-ui\n",
+                           "s.txt", s, error))
         << error;
     const auto& l = s.Lines();
     ASSERT_EQ(l.size(), 8u);

@@ -26,7 +26,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
 
 void Application::OpenURL(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        Log::Warning("refused to open link \"" + std::string(url) + "\": only http and https links are opened");
+        Log::Warning("refused to open link \"" + std::string(url) +
+                     "\": only http and https links are opened");
         return;
     }
     std::string link(url);

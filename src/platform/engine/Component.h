@@ -98,19 +98,25 @@ private:
 
 template <class T>
 ComponentType& ComponentType::Of() {
-    static ComponentType& type = [] () -> ComponentType& {
+    static ComponentType& type = []() -> ComponentType& {
         auto t = std::make_unique<ComponentType>();
         t->name = NameFromTypeInfo(typeid(T));
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::Update)] = [](Component& c) { static_cast<T&>(c).T::Update(); };
+            t->dispatch[static_cast<int>(Hook::Update)] = [](Component& c) {
+                static_cast<T&>(c).T::Update();
+            };
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::LateUpdate)] = [](Component& c) { static_cast<T&>(c).T::LateUpdate(); };
+            t->dispatch[static_cast<int>(Hook::LateUpdate)] = [](Component& c) {
+                static_cast<T&>(c).T::LateUpdate();
+            };
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::FixedUpdate)] = [](Component& c) { static_cast<T&>(c).T::FixedUpdate(); };
+            t->dispatch[static_cast<int>(Hook::FixedUpdate)] = [](Component& c) {
+                static_cast<T&>(c).T::FixedUpdate();
+            };
         if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>)
             t->dispatch[static_cast<int>(Hook::OnGUI)] = [](Component& c) { static_cast<T&>(c).T::OnGUI(); };
         for (int h = 0; h < static_cast<int>(Hook::Count); ++h) t->hooks[h] = t->dispatch[h] != nullptr;
-        if constexpr (requires(SettingList<T>& s) { T::Settings(s); }) {
+        if constexpr (requires(SettingList<T> & s) { T::Settings(s); }) {
             SettingList<T> list(t->settings);
             T::Settings(list);
         }

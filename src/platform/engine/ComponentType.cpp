@@ -22,8 +22,8 @@ std::vector<ComponentType*>& TypeList() {
 
 std::string ComponentType::NameFromTypeInfo(const std::type_info& info) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : info.name();
     // The class name without its namespaces: that is what --set and inspect show.
     if (auto colon = name.rfind("::"); colon != std::string::npos && name.find('<') == std::string::npos)
@@ -45,7 +45,9 @@ const ComponentType* ComponentType::Find(std::string_view name) {
     return nullptr;
 }
 
-const std::vector<ComponentType*>& ComponentType::All() { return TypeList(); }
+const std::vector<ComponentType*>& ComponentType::All() {
+    return TypeList();
+}
 
 const Setting* ComponentType::FindSetting(std::string_view settingName) const {
     for (const auto& s : settings)

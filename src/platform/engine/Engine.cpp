@@ -61,11 +61,14 @@ Engine& Engine::Current() {
     return *gCurrent;
 }
 
-Engine* Engine::CurrentOrNull() { return gCurrent; }
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
 
 PreferenceStore& Engine::prefs() {
     if (!prefs_) {
-        if (options_.dataPath.empty()) Log::Warning("no data folder is set; preferences are kept in memory only");
+        if (options_.dataPath.empty())
+            Log::Warning("no data folder is set; preferences are kept in memory only");
         prefs_ = std::make_unique<PreferenceStore>(options_.dataPath.empty()
                                                        ? std::filesystem::path(":memory:")
                                                        : options_.dataPath / PreferenceStore::kFileName);
@@ -84,8 +87,9 @@ bool Engine::Guard(Component& c, const char* hook, F&& f) {
     } catch (const std::exception& e) {
         ++uncaughtErrors_;
         const Object* alive = Object::Lookup(id);
-        Log::Error(std::string("uncaught error in ") + (alive ? c.Type().name : std::string("a component")) + "." +
-                   hook + (alive ? " on \"" + c.sceneObject().name + "\"" : std::string()) + ": " + e.what());
+        Log::Error(std::string("uncaught error in ") + (alive ? c.Type().name : std::string("a component")) +
+                   "." + hook + (alive ? " on \"" + c.sceneObject().name + "\"" : std::string()) + ": " +
+                   e.what());
     } catch (...) {
         ++uncaughtErrors_;
         Log::Error(std::string("uncaught error in ") + hook);
@@ -196,8 +200,12 @@ void Engine::Destroy(Component& component) {
     pendingDestroys_.emplace_back(&component);
 }
 
-void Engine::DestroyImmediate(SceneObject& object) { DestroyNow(object); }
-void Engine::DestroyImmediate(Component& component) { DestroyNow(component); }
+void Engine::DestroyImmediate(SceneObject& object) {
+    DestroyNow(object);
+}
+void Engine::DestroyImmediate(Component& component) {
+    DestroyNow(component);
+}
 
 void Engine::DontDestroyOnLoad(SceneObject& object) {
     if (object.transform().parent()) object.transform().SetParent(nullptr, true);
@@ -239,7 +247,9 @@ std::vector<SceneObject*> Engine::RootObjects() const {
 
 // ---- Lifecycle -------------------------------------------------------------------------------------------
 
-Engine::BuildScope::BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+Engine::BuildScope::BuildScope(Engine& e) : engine_(e) {
+    ++engine_.buildDepth_;
+}
 
 Engine::BuildScope::~BuildScope() {
     if (--engine_.buildDepth_ > 0) return;
@@ -278,8 +288,10 @@ void Engine::EnableComponent(Component& c) {
     Ref<Component> alive(c);
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!alive || !c.enabledHookRan_) return;  // destroyed or disabled again inside OnEnable
-    if (c.started_) ListLive(c);
-    else QueueStart(c);
+    if (c.started_)
+        ListLive(c);
+    else
+        QueueStart(c);
 }
 
 void Engine::DisableComponent(Component& c) {
@@ -302,8 +314,10 @@ void Engine::ActivateTree(SceneObject& root) {
         for (auto& cr : ComponentsOf(*o)) {
             Component* c = cr.Get();
             if (!c || c->destroyed_ || !o->activeInHierarchy()) continue;
-            if (!c->awoken_) AwakeComponent(*c);
-            else if (c->enabled_) EnableComponent(*c);
+            if (!c->awoken_)
+                AwakeComponent(*c);
+            else if (c->enabled_)
+                EnableComponent(*c);
         }
     }
 }
@@ -340,14 +354,15 @@ void Engine::ReportHookError(const HookList& list, std::size_t index, Component*
         what = e.what();
     } catch (...) {
     }
-    Log::Error(std::string("uncaught error in ") + (alive ? c->Type().name : std::string("a component")) + "." +
-               hook + (alive ? " on \"" + c->sceneObject().name + "\"" : std::string()) + ": " + what);
+    Log::Error(std::string("uncaught error in ") + (alive ? c->Type().name : std::string("a component")) +
+               "." + hook + (alive ? " on \"" + c->sceneObject().name + "\"" : std::string()) + ": " + what);
 }
 
 void Engine::ListLive(Component& c) {
     const ComponentType& type = c.Type();
     const auto t = static_cast<std::size_t>(type.index);
-    if (hookLists_.size() <= t) hookLists_.resize(t + 1, std::vector<HookList>(static_cast<int>(Hook::Count)));
+    if (hookLists_.size() <= t)
+        hookLists_.resize(t + 1, std::vector<HookList>(static_cast<int>(Hook::Count)));
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
         if (!type.hooks[h] || c.hookSlot_[h] >= 0) continue;
         HookList& list = hookLists_[t][static_cast<std::size_t>(h)];
@@ -405,7 +420,8 @@ void Engine::DestroyNow(SceneObject& object) {
 
 void Engine::DestroyNow(Component& c) {
     if (&c == &c.sceneObject().transform()) {
-        Log::Error("a Transform cannot be destroyed on its own; destroy \"" + c.sceneObject().name + "\" instead");
+        Log::Error("a Transform cannot be destroyed on its own; destroy \"" + c.sceneObject().name +
+                   "\" instead");
         return;
     }
     Ref<Component> alive(c);
@@ -429,7 +445,8 @@ void Engine::SweepDestroyed() {
 // ---- Delayed calls ---------------------------------------------------------------------------------------
 
 void Engine::AddInvoke(Component& owner, std::string name, double seconds, std::function<void()> call) {
-    invokes_.push_back({Ref<Component>(owner), std::move(name), time.time + std::max(0.0, seconds), std::move(call)});
+    invokes_.push_back(
+        {Ref<Component>(owner), std::move(name), time.time + std::max(0.0, seconds), std::move(call)});
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name, bool all) {
@@ -449,7 +466,8 @@ void Engine::RunInvokes() {
     std::vector<std::size_t> due;
     for (std::size_t i = 0; i < invokes_.size(); ++i)
         if (!invokes_[i].cancelled && time.time + kTimeEpsilon >= invokes_[i].due) due.push_back(i);
-    std::stable_sort(due.begin(), due.end(), [&](auto a, auto b) { return invokes_[a].due < invokes_[b].due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [&](auto a, auto b) { return invokes_[a].due < invokes_[b].due; });
     for (std::size_t i : due) {
         if (invokes_[i].cancelled) continue;  // cancelled by an earlier call
         invokes_[i].cancelled = true;
@@ -507,7 +525,8 @@ void Engine::RunHook(Hook hook) {
 void Engine::RunGui() {
     const auto h = static_cast<std::size_t>(Hook::OnGUI);
     guiRecord_.clear();
-    const bool any = std::any_of(hookLists_.begin(), hookLists_.end(), [&](auto& l) { return !l[h].items.empty(); });
+    const bool any =
+        std::any_of(hookLists_.begin(), hookLists_.end(), [&](auto& l) { return !l[h].items.empty(); });
     if (!any) return;
     auto pass = [&](GuiEvent e) {
         guiEvent_ = std::move(e);
@@ -520,10 +539,18 @@ void Engine::RunGui() {
     for (const InputEvent& ev : input.FrameEvents()) {
         GuiEvent e{GuiEventType::Layout, ev.button, ev.key, guiPointer(ev.pointer)};
         switch (ev.kind) {
-            case InputEventKind::KeyDown: e.type = GuiEventType::KeyDown; break;
-            case InputEventKind::KeyUp: e.type = GuiEventType::KeyUp; break;
-            case InputEventKind::MouseDown: e.type = GuiEventType::MouseDown; break;
-            case InputEventKind::MouseUp: e.type = GuiEventType::MouseUp; break;
+            case InputEventKind::KeyDown:
+                e.type = GuiEventType::KeyDown;
+                break;
+            case InputEventKind::KeyUp:
+                e.type = GuiEventType::KeyUp;
+                break;
+            case InputEventKind::MouseDown:
+                e.type = GuiEventType::MouseDown;
+                break;
+            case InputEventKind::MouseUp:
+                e.type = GuiEventType::MouseUp;
+                break;
         }
         pass(e);
     }
@@ -573,8 +600,10 @@ void Engine::FinishFrame() {
         pendingDestroys_.clear();
         for (auto& r : batch) {
             Object* o = r.Get();
-            if (auto* so = dynamic_cast<SceneObject*>(o)) DestroyNow(*so);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyNow(*c);
+            if (auto* so = dynamic_cast<SceneObject*>(o))
+                DestroyNow(*so);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                DestroyNow(*c);
         }
     }
     SweepDestroyed();
@@ -585,7 +614,8 @@ void Engine::FinishFrame() {
         if (p.async && time.frameCount > p.requestFrame) {
             p.remaining -= time.unscaledDeltaTime;
             const double total = std::max(options_.loadTime, 1e-6);
-            p.operation->progress = static_cast<float>(std::clamp(0.9 * (1.0 - p.remaining / total), 0.0, 0.9));
+            p.operation->progress =
+                static_cast<float>(std::clamp(0.9 * (1.0 - p.remaining / total), 0.0, 0.9));
             swap = p.remaining <= kTimeEpsilon;
         }
         if (swap) {

@@ -165,9 +165,9 @@ private:
 
     // Lifecycle plumbing.
     void Register(SceneObject& o);
-    void Awaken(SceneObject& o);                  // Awake/OnEnable of an object that is active in the scene
-    void ActivateTree(SceneObject& o);            // after it became active in the hierarchy
-    void DeactivateTree(SceneObject& o);          // after it stopped being active in the hierarchy
+    void Awaken(SceneObject& o);          // Awake/OnEnable of an object that is active in the scene
+    void ActivateTree(SceneObject& o);    // after it became active in the hierarchy
+    void DeactivateTree(SceneObject& o);  // after it stopped being active in the hierarchy
     void AwakeComponent(Component& c);
     void AwakeIfLive(Component& c);  // a component just added
     void EnableComponent(Component& c);

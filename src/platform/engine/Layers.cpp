@@ -3,7 +3,9 @@
 namespace rc {
 
 namespace {
-bool BuiltIn(int layer) { return layer == 0 || layer == 1 || layer == 2 || layer == 4 || layer == 5; }
+bool BuiltIn(int layer) {
+    return layer == 0 || layer == 1 || layer == 2 || layer == 4 || layer == 5;
+}
 }  // namespace
 
 Layers::Layers() {

@@ -24,9 +24,12 @@ LogState& State() {
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -55,9 +58,13 @@ void Log::SetTranscript(std::ostream* out, LogLevel minLevel) {
     State().minLevel = minLevel;
 }
 
-void Log::SetClock(std::function<std::pair<double, long long>()> clock) { State().clock = std::move(clock); }
+void Log::SetClock(std::function<std::pair<double, long long>()> clock) {
+    State().clock = std::move(clock);
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;
@@ -74,7 +81,8 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace rc

@@ -48,14 +48,19 @@ Object::Object() : id_(Table().Take(this)) {}
 
 Object::Object(const Object&) : id_(Table().Take(this)) {}
 
-Object::~Object() { Table().Release(id_); }
+Object::~Object() {
+    Table().Release(id_);
+}
 
 Object* Object::Lookup(ObjectId id) {
     const ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.objects.size() || t.generations[id.index] != id.generation) return nullptr;
+    if (id.index == 0 || id.index >= t.objects.size() || t.generations[id.index] != id.generation)
+        return nullptr;
     return t.objects[id.index];
 }
 
-std::size_t Object::LiveCount() { return Table().live; }
+std::size_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace rc

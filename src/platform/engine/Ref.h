@@ -17,8 +17,7 @@ public:
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : id_(static_cast<const Object&>(target).Id()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         Object* o = Object::Lookup(id_);

@@ -129,50 +129,37 @@ int RoutineScheduler::CountRunning(const Component& owner, std::string_view name
     }));
 }
 
-void RoutineScheduler::ResumeTimed() {
+bool RoutineScheduler::Due(RoutineTask& t, bool endOfFrame) {
+    if (endOfFrame) return t.wait == RoutineWait::EndOfFrame;
+    switch (t.wait) {
+        case RoutineWait::Seconds:
+            return t.waitFrame < time_.frameCount && time_.time + kTimeEpsilon >= t.resumeAt;
+        case RoutineWait::NextFrame:
+            return t.waitFrame < time_.frameCount;
+        case RoutineWait::Until:
+            try {
+                return t.waitFrame < time_.frameCount && t.predicate();
+            } catch (const std::exception& e) {
+                ++errors_;
+                Log::Error("routine " + t.name + " failed: " + e.what());
+                Finish(t);
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+void RoutineScheduler::ResumeDue(bool endOfFrame) {
     const unsigned long long pass = ++pass_;
     const std::size_t n = tasks_.size();  // routines started during this pass already ran their first step
     for (std::size_t i = 0; i < n; ++i) {
         RoutineTask& t = *tasks_[i];
-        if (t.finished || t.running || t.waitPass >= pass) continue;
-        bool due = false;
-        switch (t.wait) {
-            case RoutineWait::Seconds:
-                due = t.waitFrame < time_.frameCount && time_.time + kTimeEpsilon >= t.resumeAt;
-                break;
-            case RoutineWait::NextFrame: due = t.waitFrame < time_.frameCount; break;
-            case RoutineWait::Until:
-                try {
-                    due = t.waitFrame < time_.frameCount && t.predicate();
-                } catch (const std::exception& e) {
-                    ++errors_;
-                    Log::Error("routine " + t.name + " failed: " + e.what());
-                    Finish(t);
-                }
-                break;
-            default: break;
-        }
-        if (!due || t.finished) continue;
-        if (!t.owner) {
+        if (t.finished || t.running || t.waitPass >= pass || !Due(t, endOfFrame)) continue;
+        if (t.owner)
+            Resume(t);
+        else
             Finish(t);
-            continue;
-        }
-        Resume(t);
-    }
-    Compact();
-}
-
-void RoutineScheduler::ResumeEndOfFrame() {
-    const unsigned long long pass = ++pass_;
-    const std::size_t n = tasks_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        RoutineTask& t = *tasks_[i];
-        if (t.finished || t.running || t.wait != RoutineWait::EndOfFrame || t.waitPass >= pass) continue;
-        if (!t.owner) {
-            Finish(t);
-            continue;
-        }
-        Resume(t);
     }
     Compact();
 }

@@ -45,14 +45,17 @@ public:
     int errors() const { return errors_; }
 
     // Seconds, next-frame and predicate waits.
-    void ResumeTimed();
+    void ResumeTimed() { ResumeDue(false); }
     // End-of-frame waits.
-    void ResumeEndOfFrame();
+    void ResumeEndOfFrame() { ResumeDue(true); }
 
     // Called by the awaitables: records the wait of the routine being resumed.
-    static void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double seconds, std::function<bool()> pred);
+    static void Suspend(std::coroutine_handle<> leaf, RoutineWait wait, double seconds,
+                        std::function<bool()> pred);
 
 private:
+    void ResumeDue(bool endOfFrame);
+    bool Due(RoutineTask& task, bool endOfFrame);
     void Resume(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Compact();

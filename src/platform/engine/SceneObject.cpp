@@ -4,8 +4,10 @@
 
 namespace rc {
 
-SceneObject::SceneObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine) {
-    transform_ = static_cast<Transform*>(&Attach(std::make_unique<Transform>(), ComponentType::Of<Transform>()));
+SceneObject::SceneObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), engine_(&engine) {
+    transform_ =
+        static_cast<Transform*>(&Attach(std::make_unique<Transform>(), ComponentType::Of<Transform>()));
     transform_->awoken_ = true;  // a transform has no hooks; it is live from the start
 }
 
@@ -23,8 +25,10 @@ void SceneObject::SetActive(bool value) {
     const bool was = activeInHierarchy();
     active_ = value;
     const bool now = activeInHierarchy();
-    if (!was && now) engine_->ActivateTree(*this);
-    else if (was && !now) engine_->DeactivateTree(*this);
+    if (!was && now)
+        engine_->ActivateTree(*this);
+    else if (was && !now)
+        engine_->DeactivateTree(*this);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
@@ -34,6 +38,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> c, const ComponentType
     return *components_.back();
 }
 
-void SceneObject::AfterAdd(Component& c) { engine_->AwakeIfLive(c); }
+void SceneObject::AfterAdd(Component& c) {
+    engine_->AwakeIfLive(c);
+}
 
 }  // namespace rc

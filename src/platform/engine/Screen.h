@@ -10,7 +10,8 @@ public:
 
     int width = 1280;
     int height = 800;
-    int sleepTimeout = kSystemSetting;  // seconds of inactivity before the device dims, or one of the constants
+    int sleepTimeout =
+        kSystemSetting;  // seconds of inactivity before the device dims, or one of the constants
     float dpi = 96;
 };
 

@@ -52,8 +52,10 @@ public:
     MemberSetting(std::string name, F C::*member) : Setting(std::move(name)), member_(member) {}
 
     std::string Get(const Component& c) const override {
-        if constexpr (TextReadable<F>) return SettingText<F>::Format(static_cast<const C&>(c).*member_);
-        else return "?";
+        if constexpr (TextReadable<F>)
+            return SettingText<F>::Format(static_cast<const C&>(c).*member_);
+        else
+            return "?";
     }
     bool Set(Component& c, std::string_view text) const override {
         if constexpr (TextWritable<F>) {
@@ -88,8 +90,7 @@ class SettingList {
 public:
     explicit SettingList(std::vector<std::unique_ptr<Setting>>& out) : out_(out) {}
     template <class F, class Base>
-        requires std::is_base_of_v<Base, C>
-    SettingList& Add(std::string name, F Base::*member) {
+    requires std::is_base_of_v<Base, C> SettingList& Add(std::string name, F Base::*member) {
         out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member)));
         return *this;
     }

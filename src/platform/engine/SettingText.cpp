@@ -59,7 +59,8 @@ bool SplitList(std::string_view t, std::vector<std::string_view>& items) {
 std::string NameOf(const Object* o) {
     if (!o) return "None";
     if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->name;
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->sceneObject().name + " (" + c->Type().name + ")";
+    if (auto* c = dynamic_cast<const Component*>(o))
+        return c->sceneObject().name + " (" + c->Type().name + ")";
     return "Object";
 }
 

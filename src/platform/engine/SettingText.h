@@ -46,14 +46,14 @@ struct SettingText<bool> {
 };
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct SettingText<T> {
+requires(!std::same_as<T, bool>) struct SettingText<T> {
     static std::string Format(T v) { return std::to_string(v); }
     static bool Parse(std::string_view t, T& v) {
         long long x;
         if (!setting_text::ParseInteger(t, x)) return false;
         if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
-            (x > 0 && static_cast<unsigned long long>(x) > static_cast<unsigned long long>(std::numeric_limits<T>::max())))
+            (x > 0 && static_cast<unsigned long long>(x) >
+                          static_cast<unsigned long long>(std::numeric_limits<T>::max())))
             return false;
         v = static_cast<T>(x);
         return true;
@@ -73,7 +73,7 @@ struct SettingText<T> {
 
 // Enumerations read and write as their underlying integer.
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct SettingText<T> {
     using U = std::underlying_type_t<T>;
     static std::string Format(T v) { return SettingText<U>::Format(static_cast<U>(v)); }
@@ -130,8 +130,9 @@ struct SettingText<std::vector<T>> {
         }
         return out + "]";
     }
-    static bool Parse(std::string_view t, std::vector<T>& v)
-        requires requires(T x) { SettingText<T>::Parse(t, x); }
+    static bool Parse(std::string_view t, std::vector<T>& v) requires requires(T x) {
+        SettingText<T>::Parse(t, x);
+    }
     {
         std::vector<std::string_view> items;
         if (!setting_text::SplitList(t, items)) return false;

@@ -104,13 +104,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale = parent_ ? Divide(worldScale, parent_->lossyScale()) : worldScale;
     }
     const bool nowActive = self.activeInHierarchy();
-    if (!wasActive && nowActive) self.engine().ActivateTree(self);
-    else if (wasActive && !nowActive) self.engine().DeactivateTree(self);
+    if (!wasActive && nowActive)
+        self.engine().ActivateTree(self);
+    else if (wasActive && !nowActive)
+        self.engine().DeactivateTree(self);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = local;
-    for (const Transform* t = this; t; t = t->parent_) p = t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
+    for (const Transform* t = this; t; t = t->parent_)
+        p = t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
     return p;
 }
 
@@ -121,7 +124,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::TransformVector(Vector3 local) const {
     Vector3 v = local;
-    for (const Transform* t = this; t; t = t->parent_) v = t->localRotation * Vector3::Scale(t->localScale, v);
+    for (const Transform* t = this; t; t = t->parent_)
+        v = t->localRotation * Vector3::Scale(t->localScale, v);
     return v;
 }
 
@@ -130,13 +134,17 @@ Vector3 Transform::InverseTransformVector(Vector3 world) const {
     return Divide(Quaternion::Inverse(localRotation) * v, localScale);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vector3 world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(Quaternion world) {
     localRotation = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
@@ -152,13 +160,17 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
 
 void Transform::Rotate(Vector3 euler, Space relativeTo) {
     const Quaternion q = Quaternion::Euler(euler);
-    if (relativeTo == Space::Self) localRotation = localRotation * q;
-    else SetRotation(q * rotation());
+    if (relativeTo == Space::Self)
+        localRotation = localRotation * q;
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) localRotation = localRotation * Quaternion::AngleAxis(degrees, axis);
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    if (relativeTo == Space::Self)
+        localRotation = localRotation * Quaternion::AngleAxis(degrees, axis);
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

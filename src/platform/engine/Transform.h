@@ -25,7 +25,8 @@ public:
     static void Settings(SettingList<Transform>& s);
 
     Transform* parent() const { return parent_; }
-    // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose. nullptr makes a root.
+    // Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose. nullptr makes a
+    // root.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     const std::vector<Transform*>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
@@ -57,7 +58,9 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
-    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::Up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

@@ -11,8 +11,9 @@ TEST(ApplicationTest, OnlyPlainHttpLinksReachTheHandler) {
     std::vector<std::string> opened;
     app.linkHandler = [&](const std::string& url) { opened.push_back(url); };
     LogCapture log;
-    for (const char* url : {"https://example.org/game", "HTTP://example.org", "file:///etc/passwd",
-                            "javascript:alert(1)", "https://a.org/x; rm -rf ~", "https://a.org/\n", "https://", ""})
+    for (const char* url :
+         {"https://example.org/game", "HTTP://example.org", "file:///etc/passwd", "javascript:alert(1)",
+          "https://a.org/x; rm -rf ~", "https://a.org/\n", "https://", ""})
         app.OpenURL(url);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/game", "HTTP://example.org"}));
     EXPECT_EQ(log.Count(LogLevel::Warning), 6);

@@ -16,7 +16,9 @@ struct Listener {
     void Other(int) { calls += id + "other "; }
 };
 
-void Global(int v) { calls += "g" + std::to_string(v) + " "; }
+void Global(int v) {
+    calls += "g" + std::to_string(v) + " ";
+}
 
 using List = CallbackList<void(int)>;
 using H = List::Handler;
@@ -67,8 +69,8 @@ TEST_F(CallbackListTest, ARaiseRunsTheListAsItWasWhenItBegan) {
 }
 
 TEST_F(CallbackListTest, AnErrorEndsTheRaiseAndReachesTheRaiser) {
-    List l = List() + H::Of(a, &Listener::Hear) + H::FromFunction([](int) { throw std::runtime_error("x"); }) +
-             H::Of(b, &Listener::Hear);
+    List l = List() + H::Of(a, &Listener::Hear) +
+             H::FromFunction([](int) { throw std::runtime_error("x"); }) + H::Of(b, &Listener::Hear);
     EXPECT_THROW(l.Raise(2), std::runtime_error);
     EXPECT_EQ(calls, "a2 ");
 }

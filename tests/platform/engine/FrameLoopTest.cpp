@@ -61,8 +61,8 @@ TEST_F(FrameLoopTest, OneFrameRunsThePhasesInOrder) {
     // 0.04 s at time scale 1 holds two fixed steps of 0.02 s.
     Step(1, 0.04);
     EXPECT_EQ(Take(true), (Trace{"a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.invoke",
-                             "a.routine:next", "a.LateUpdate", "a.OnGUI:Layout", "a.OnGUI:Repaint", "a.OnGUI:KeyDown",
-                             "a.routine:end", "a.OnDisable", "a.OnDestroy"}));
+                                 "a.routine:next", "a.LateUpdate", "a.OnGUI:Layout", "a.OnGUI:Repaint",
+                                 "a.OnGUI:KeyDown", "a.routine:end", "a.OnDisable", "a.OnDestroy"}));
 }
 
 TEST_F(FrameLoopTest, RoutinesResumeAfterUpdateAndAtTheEndOfTheFrame) {
@@ -83,7 +83,8 @@ TEST_F(FrameLoopTest, RoutinesResumeAfterUpdateAndAtTheEndOfTheFrame) {
     EXPECT_EQ(Take(), (Trace{"a.Update", "a.next frame", "a.LateUpdate", "a.OnGUI:Layout", "a.OnGUI:Repaint",
                              "a.end of frame"}));
     Step();
-    EXPECT_EQ(Take(), (Trace{"a.Update", "a.LateUpdate", "a.OnGUI:Layout", "a.OnGUI:Repaint", "a.end of next frame"}));
+    EXPECT_EQ(Take(), (Trace{"a.Update", "a.LateUpdate", "a.OnGUI:Layout", "a.OnGUI:Repaint",
+                             "a.end of next frame"}));
 }
 
 TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
@@ -126,7 +127,8 @@ TEST_F(FrameLoopTest, StartWaitsForTheNextFrameWhenMadeMidFrame) {
     Step(2);
     EXPECT_EQ(Take(), (Trace{"late.Awake", "late.OnEnable"}));
     Step();
-    EXPECT_EQ(Take(), (Trace{"late.Start", "late.Update", "late.LateUpdate", "late.OnGUI:Layout", "late.OnGUI:Repaint"}));
+    EXPECT_EQ(Take(), (Trace{"late.Start", "late.Update", "late.LateUpdate", "late.OnGUI:Layout",
+                             "late.OnGUI:Repaint"}));
 }
 
 TEST_F(FrameLoopTest, InactiveObjectsWaitForAwakeUntilActivated) {
@@ -186,8 +188,10 @@ TEST_F(FrameLoopTest, HooksMayChangeTheSceneWhileItIsBeingWalked) {
         }
     };
     std::vector<Chaos*> all;
-    for (int i = 0; i < 6; ++i) all.push_back(&engine->CreateObject("c" + std::to_string(i)).AddComponent<Chaos>());
-    for (int i = 0; i + 1 < 6; i += 2) all[static_cast<std::size_t>(i)]->victim = &all[static_cast<std::size_t>(i) + 1]->sceneObject();
+    for (int i = 0; i < 6; ++i)
+        all.push_back(&engine->CreateObject("c" + std::to_string(i)).AddComponent<Chaos>());
+    for (int i = 0; i + 1 < 6; i += 2)
+        all[static_cast<std::size_t>(i)]->victim = &all[static_cast<std::size_t>(i) + 1]->sceneObject();
     Step(3);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(engine->FindObjectsOfType<Recorder>().size(), 3u);

@@ -9,8 +9,10 @@ namespace {
 struct Keeper : Component, Singleton<Keeper> {
     void Awake() override {
         engine().DontDestroyOnLoad(sceneObject());
-        if (Instance) engine().Destroy(sceneObject());
-        else Instance = this;
+        if (Instance)
+            engine().Destroy(sceneObject());
+        else
+            Instance = this;
     }
 };
 
