@@ -61,6 +61,10 @@ bool ComponentType::AddOverride(std::string_view settingName, std::string_view t
         error = name + " has no setting \"" + std::string(settingName) + "\"";
         return false;
     }
+    if (!s->Writable()) {
+        error = name + "." + std::string(settingName) + " is wired by the scene and cannot be set from text";
+        return false;
+    }
     if (!s->CanParse(text)) {
         error = "\"" + std::string(text) + "\" is not a value for " + name + "." + std::string(settingName);
         return false;

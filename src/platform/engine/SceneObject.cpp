@@ -14,9 +14,8 @@ SceneObject::SceneObject(Engine& engine, std::string objectName)
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::activeInHierarchy() const {
-    if (template_) return false;
     for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->sceneObject().active_) return false;
+        if (!t->sceneObject().active_ || t->sceneObject().template_) return false;
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
     // False (value unchanged) when the text does not parse or the field cannot be set from text.
     virtual bool Set(Component& c, std::string_view text) const = 0;
     virtual bool CanParse(std::string_view text) const = 0;
+    // False for fields that only scene code wires (references).
+    virtual bool Writable() const = 0;
     // Re-points references after a copy: `map` gives the copy of an object of the copied hierarchy, or the
     // object itself when it lies outside.
     virtual void Remap(Component&, const std::function<Object*(Object*)>&) const {}
@@ -75,6 +77,7 @@ public:
             return false;
         }
     }
+    bool Writable() const override { return TextWritable<F>; }
     void Remap(Component& c, const std::function<Object*(Object*)>& map) const override {
         RefRemap<F>::Apply(static_cast<C&>(c).*member_, map);
     }

@@ -126,6 +126,8 @@ TEST_F(ObjectTest, SettingsReadAndWriteByName) {
     std::string error;
     EXPECT_TRUE(ComponentType::Of<Part>().AddOverride("speed", "9", error));
     EXPECT_FALSE(ComponentType::Of<Part>().AddOverride("speed", "nine", error));
+    EXPECT_FALSE(ComponentType::Of<Part>().AddOverride("target", "o", error));
+    EXPECT_EQ(error, "Part.target is wired by the scene and cannot be set from text");
     EXPECT_FALSE(ComponentType::Of<Part>().AddOverride("nope", "1", error));
     EXPECT_EQ(error, "Part has no setting \"nope\"");
     EXPECT_FLOAT_EQ(engine->CreateObject("n").AddComponent<Part>().speed, 9);
