@@ -117,7 +117,7 @@ ComponentType& ComponentType::Of() {
             t->dispatch[static_cast<int>(Hook::OnGUI)] = [](Component& c) { static_cast<T&>(c).T::OnGUI(); };
         for (int h = 0; h < static_cast<int>(Hook::Count); ++h) t->hooks[h] = t->dispatch[h] != nullptr;
         if constexpr (requires(SettingList<T> & s) { T::Settings(s); }) {
-            SettingList<T> list(t->settings);
+            SettingList<T> list(t->settings, t->operations);
             T::Settings(list);
         }
         if constexpr (std::is_copy_constructible_v<T>) {

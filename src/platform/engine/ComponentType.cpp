@@ -55,6 +55,12 @@ const Setting* ComponentType::FindSetting(std::string_view settingName) const {
     return nullptr;
 }
 
+const NamedOperation* ComponentType::FindOperation(std::string_view operationName) const {
+    for (const auto& o : operations)
+        if (o.name == operationName) return &o;
+    return nullptr;
+}
+
 bool ComponentType::AddOverride(std::string_view settingName, std::string_view text, std::string& error) {
     const Setting* s = FindSetting(settingName);
     if (!s) {

@@ -35,9 +35,11 @@ public:
     using Dispatch = void (*)(Component&);
     Dispatch dispatch[static_cast<int>(Hook::Count)] = {};
     std::vector<std::unique_ptr<Setting>> settings;
+    std::vector<NamedOperation> operations;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
 
     const Setting* FindSetting(std::string_view settingName) const;
+    const NamedOperation* FindOperation(std::string_view operationName) const;
     bool HasHook(Hook h) const { return hooks[static_cast<int>(h)]; }
 
     // Validated before a run starts; applied in order as instances are created.

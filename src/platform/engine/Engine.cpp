@@ -568,6 +568,7 @@ void Engine::Step(double unscaledDeltaTime) {
     fixedAccumulator_ += time.deltaTime;
 
     input.BeginFrame();
+    for (auto& s : systems_) s->BeginFrame(*this);
     RunStarts();
 
     const float fixed = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : Time::kFixedDeltaTime;

@@ -86,20 +86,36 @@ private:
     F C::*member_;
 };
 
+// A public operation without arguments that scene data calls by name (animation events, bound buttons).
+struct NamedOperation {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
 // What a component class hands the registry: `static void Settings(SettingList<MyComponent>& s)` lists its
-// public settings once, `s.Add("speed", &MyComponent::speed)`.
+// public settings once, `s.Add("speed", &MyComponent::speed)`, and the operations that scene data may call by
+// name, `s.Operation("OpenDoors", &MyComponent::OpenDoors)`.
 template <class C>
 class SettingList {
 public:
-    explicit SettingList(std::vector<std::unique_ptr<Setting>>& out) : out_(out) {}
+    SettingList(std::vector<std::unique_ptr<Setting>>& out, std::vector<NamedOperation>& operations)
+        : out_(out), operations_(operations) {}
     template <class F, class Base>
     requires std::is_base_of_v<Base, C> SettingList& Add(std::string name, F Base::*member) {
         out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member)));
         return *this;
     }
 
+    template <class Base>
+        requires std::is_base_of_v<Base, C>
+    SettingList& Operation(std::string name, void (Base::*operation)()) {
+        operations_.push_back({std::move(name), [operation](Component& c) { (static_cast<C&>(c).*operation)(); }});
+        return *this;
+    }
+
 private:
     std::vector<std::unique_ptr<Setting>>& out_;
+    std::vector<NamedOperation>& operations_;
 };
 
 }  // namespace rc
