@@ -56,6 +56,8 @@ int RunCli(int argc, char** argv) {
     runCmd->add_option("--load-time", run.loadTime, "Seconds a background scene load takes")
         ->check(CLI::Range(0.0, 600.0));
     runCmd->add_flag("--dump-prefs", run.dumpPrefs, "Print the preference store at exit");
+    runCmd->add_flag("--dump-ui-at-end", run.dumpUiAtEnd,
+                     "Print the widgets and the last interface pass after the last frame");
     runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
 

@@ -6,6 +6,7 @@
 #include "app/AutoplayDriver.h"
 #include "platform/engine/Clickable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GuiState.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/UiDescribable.h"
 
@@ -43,7 +44,8 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return out.empty() ? "none" : out;
 }
 
-void Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
+// False when the line raised an error (logged), which fails the run as an error in a hook would.
+bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
     InputState& in = engine.input;
     switch (line.kind) {
         case ScriptLine::Kind::KeyDown:
@@ -65,7 +67,12 @@ void Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
             in.SetAxis(line.name, line.x);
             break;
         case ScriptLine::Kind::Click:
-            Runtime::Click(engine, line.name);
+            try {
+                Runtime::Click(engine, line.name);
+            } catch (const std::exception& e) {
+                Log::Error("uncaught error in Button.Click on \"" + line.name + "\": " + e.what());
+                return false;
+            }
             break;
         case ScriptLine::Kind::DumpUi:
             Runtime::DumpUi(engine, out);
@@ -74,6 +81,23 @@ void Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
             Runtime::Inspect(engine, line.name, out);
             break;
     }
+    return true;
+}
+
+// The widgets of `o` and of its active children, depth first.
+int DumpWidgets(const SceneObject& o, const std::string& parentPath, std::ostream& out) {
+    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
+    int shown = 0;
+    for (const auto& c : o.Components()) {
+        const auto* w = dynamic_cast<const UiDescribable*>(c.get());
+        if (!w) continue;
+        out << "  " << path << " [" << w->UiKind() << "] " << w->UiContent()
+            << (c->enabled() && w->UiEnabled() ? " enabled" : " disabled") << "\n";
+        ++shown;
+    }
+    for (const Transform* child : o.transform().children())
+        if (child->sceneObject().activeSelf()) shown += DumpWidgets(child->sceneObject(), path, out);
+    return shown;
 }
 
 }  // namespace
@@ -108,18 +132,20 @@ void Runtime::Inspect(const Engine& engine, const std::string& name, std::ostrea
 void Runtime::DumpUi(const Engine& engine, std::ostream& out) {
     out << "dump-ui at frame " << engine.time.frameCount << "\n";
     int shown = 0;
-    for (const SceneObject* o : engine.AllObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (const auto& c : o->Components()) {
-            const auto* w = dynamic_cast<const UiDescribable*>(c.get());
-            if (!w || !c->enabled()) continue;
-            out << "  " << o->name << " [" << w->UiKind() << "] \"" << w->UiContent() << "\""
-                << (w->UiEnabled() ? "" : " (disabled)") << "\n";
-            ++shown;
-        }
-    }
+    for (const SceneObject* root : engine.RootObjects())
+        if (root->activeSelf()) shown += DumpWidgets(*root, {}, out);
     if (shown == 0) out << "  (no widgets)\n";
-    for (const std::string& line : engine.lastGuiPass()) out << "  gui: " << line << "\n";
+    int drawn = 0;
+    if (const GuiState* gui = GuiState::Find(engine))
+        for (const GuiState::Control& c : gui->lastRepaint()) {
+            out << "  gui: " << GuiState::Describe(c) << "\n";
+            ++drawn;
+        }
+    for (const std::string& line : engine.lastGuiPass()) {
+        out << "  gui: " << line << "\n";
+        ++drawn;
+    }
+    if (drawn == 0) out << "  gui: (nothing drawn)\n";
 }
 
 bool Runtime::Click(Engine& engine, const std::string& name) {
@@ -193,12 +219,14 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {
                 const double now = engine.time.unscaledTime;
-                while (next < lines.size() && lines[next].at <= now + 1e-9) Feed(engine, lines[next++], out);
+                while (next < lines.size() && lines[next].at <= now + 1e-9)
+                    if (!Feed(engine, lines[next++], out)) code = kRunFailed;
                 if (driver) driver->BeforeFrame(engine);
                 engine.Step(options.dt);
                 ++frames;
             }
             Log::Info("Run ended after " + std::to_string(frames) + " frames");
+            if (options.dumpUiAtEnd) DumpUi(engine, out);
             engine.Shutdown();
             if (engine.uncaughtErrors() > 0) code = kRunFailed;
             if (options.dumpPrefs)

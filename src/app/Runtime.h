@@ -31,6 +31,7 @@ public:
         std::vector<std::string> sets;  // Type.field=value
         double loadTime = 0.5;
         bool dumpPrefs = false;
+        bool dumpUiAtEnd = false;  // dump-ui once after the last frame
         int screenWidth = 1280;
         int screenHeight = 800;
         bool quiet = false;
@@ -46,9 +47,12 @@ public:
 
     // Prints an object's components with every registered setting and its value.
     static void Inspect(const Engine& engine, const std::string& name, std::ostream& out);
-    // Prints every active widget (name, kind, text or value, enabled flag).
+    // Prints what the player sees: every widget on an active object in hierarchy order (roots in creation
+    // order, each tree depth first) as "PATH [KIND] CONTENT enabled|disabled", then the controls of the
+    // immediate-mode interface's last repaint pass as "gui: ..." lines.
     static void DumpUi(const Engine& engine, std::ostream& out);
-    // Clicks every clickable component on the active object NAME; false (and a warning) when there is none.
+    // Clicks every clickable component (the toolkit's buttons) on the first active object NAME; false (and
+    // a warning) when none took the click. An exception from a bound action passes to the caller.
     static bool Click(Engine& engine, const std::string& name);
 
     // The data folder when none is given: $XDG_DATA_HOME/rocketcity, else ~/.local/share/rocketcity.

@@ -114,6 +114,20 @@ TEST_F(CommandTest, AutoplayRunsTheSampleAndPrefsPersist) {
     EXPECT_EQ(prefs.out, "sample_runs = 2\n");
 }
 
+TEST_F(CommandTest, DumpUiPrintsWhatThePlayerSeesAfterTheLastFrame) {
+    const std::string script = Write("in.txt", "at 0.5\ndump-ui\nclick Nobody\n");
+    const Result r = RunRocketcity({"run", "sample", "--frames", "60", "--input", script, "--dump-ui-at-end",
+                                    "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    // The sample has neither widgets nor an interface pass.
+    const std::string empty = "  (no widgets)\n  gui: (nothing drawn)\n";
+    EXPECT_NE(r.out.find("dump-ui at frame 30\n" + empty), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("info: Run ended after 60 frames\ndump-ui at frame 60\n" + empty), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("warning: click: no active, interactable button is named \"Nobody\""),
+              std::string::npos);
+}
+
 TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
     const std::string bad = Write("bad.txt", "at 1\nkey down Banana\n");
     const struct {

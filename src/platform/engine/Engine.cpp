@@ -97,6 +97,10 @@ bool Engine::Guard(Component& c, const char* hook, F&& f) {
     return false;
 }
 
+bool Engine::CallHook(Component& c, const char* hook, const std::function<void()>& call) {
+    return Guard(c, hook, call);
+}
+
 // ---- Objects ---------------------------------------------------------------------------------------------
 
 void Engine::Register(SceneObject& o) {
@@ -568,7 +572,8 @@ void Engine::Step(double unscaledDeltaTime) {
     fixedAccumulator_ += time.deltaTime;
 
     input.BeginFrame();
-    for (auto& s : systems_) s->BeginFrame(*this);
+    // By index: a system may be added lazily by code that runs inside these loops.
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
     RunStarts();
 
     const float fixed = time.fixedDeltaTime > 0 ? time.fixedDeltaTime : Time::kFixedDeltaTime;
@@ -579,7 +584,7 @@ void Engine::Step(double unscaledDeltaTime) {
         time.deltaTime = fixed;
         time.fixedTime += fixed;
         RunHook(Hook::FixedUpdate);
-        for (auto& s : systems_) s->FixedStep(*this, fixed);
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, fixed);
         time.deltaTime = frameDelta;
         time.inFixedStep = false;
     }
@@ -588,7 +593,7 @@ void Engine::Step(double unscaledDeltaTime) {
     RunInvokes();
     routines_.ResumeTimed();
     RunHook(Hook::LateUpdate);
-    for (auto& s : systems_) s->Render(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
     RunGui();
     routines_.ResumeEndOfFrame();
     FinishFrame();
@@ -700,7 +705,7 @@ void Engine::Shutdown() {
             if (Component* c = cr.Get(); c && c->awoken_ && !c->destroyed_)
                 Guard(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
-    for (auto& s : systems_) s->Shutdown(*this);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Shutdown(*this);
     std::vector<Ref<SceneObject>> roots;
     for (const auto& o : objects_)
         if (o && !o->transform().parent()) roots.emplace_back(o.get());

@@ -111,6 +111,9 @@ public:
     T* GetSystem() const;
     // Errors that escaped a hook, a delayed call or a routine (each was logged and the frame went on).
     int uncaughtErrors() const { return uncaughtErrors_ + routines_.errors(); }
+    // Runs a hook that an engine system delivers (OnPostRender, trigger and collision events) under the frame
+    // loop's guard: an error escaping it is logged and counted like one from Update. False when it threw.
+    bool CallHook(Component& c, const char* hook, const std::function<void()>& call);
     const GuiEvent& guiEvent() const { return guiEvent_; }
     // What the interface drew in this frame's repaint pass, one line a control (filled by the interface).
     const std::vector<std::string>& lastGuiPass() const { return guiRecord_; }

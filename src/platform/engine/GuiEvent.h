@@ -16,6 +16,9 @@ struct GuiEvent {
     std::string key;
     Vector2 mousePosition;
     bool used = false;  // a control consumed it
+    // The interface numbers each pass on its first control (0 until then), so that it can tell two passes
+    // of the same kind in one frame apart.
+    long long pass = 0;
 };
 
 }  // namespace rc

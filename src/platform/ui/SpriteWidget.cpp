@@ -1,0 +1,11 @@
+#include "platform/ui/SpriteWidget.h"
+
+#include "platform/engine/SettingText.h"
+
+namespace rc {
+
+std::string SpriteWidget::UiContent() const {
+    return "sprite " + SettingText<std::string>::Format(spriteName);
+}
+
+}  // namespace rc

@@ -1,0 +1,11 @@
+#include "platform/ui/Text.h"
+
+#include "platform/engine/SettingText.h"
+
+namespace rc {
+
+std::string Text::UiContent() const {
+    return SettingText<std::string>::Format(text);
+}
+
+}  // namespace rc

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/UiDescribable.h"
+
+namespace rc {
+
+// A line of text on the interface: scores, timers, prices. Its alpha fades it (0 invisible, 1 opaque) and
+// stays within 0..1 whatever the caller passes.
+class TextLabel : public Component, public UiDescribable {
+public:
+    std::string text;
+    Color color = Color::White();
+    int fontSize = 14;
+
+    static void Settings(SettingList<TextLabel>& s) {
+        s.Add("text", &TextLabel::text)
+            .Add("color", &TextLabel::color)
+            .Add("fontSize", &TextLabel::fontSize)
+            .Add("alpha", &TextLabel::alpha_);
+    }
+
+    float alpha() const { return alpha_; }
+    void SetAlpha(float value);
+
+    void Awake() override;
+
+    std::string UiKind() const override { return "TextLabel"; }
+    std::string UiContent() const override;
+
+private:
+    float alpha_ = 1;
+};
+
+}  // namespace rc
