@@ -60,6 +60,8 @@ int RunCli(int argc, char** argv) {
                      "Print the widgets and the last interface pass after the last frame");
     runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
+    runCmd->add_option("--ads", run.adsProfile, "Ad SDK behaviour: default, always, never, flaky, close-early");
+    runCmd->add_flag("--ads-log", run.adsLog, "The ads facade logs its steps");
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 

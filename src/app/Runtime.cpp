@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "ads/AdsManager.h"
 #include "app/AutoplayDriver.h"
+#include "platform/adsdk/AdSandbox.h"
 #include "platform/engine/Clickable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GuiState.h"
@@ -186,8 +188,17 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             return kBadArguments;
         }
     }
+    AdSandbox::Profile adsProfile;
+    if (!options.adsProfile.empty() && !AdSandbox::ParseProfile(options.adsProfile, adsProfile)) {
+        std::string names;
+        for (std::string_view n : AdSandbox::ProfileNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+        err << "rocketcity: no ads profile is named \"" << options.adsProfile << "\" (profiles: " << names << ")\n";
+        return kBadArguments;
+    }
     ComponentType::ClearAllOverrides();
-    for (const std::string& s : options.sets) {
+    std::vector<std::string> sets = options.sets;
+    if (options.adsLog) sets.insert(sets.begin(), "AdsManager.useLogging=true");
+    for (const std::string& s : sets) {
         std::string error;
         if (!ApplySet(s, error)) {
             err << "rocketcity: " << error << "\n";
@@ -195,6 +206,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             return kBadArguments;
         }
     }
+    // Class-wide state of the ads facade lives for one run of the application.
+    AdsManager::ResetClassState();
 
     Log::SetTranscript(&out, options.quiet ? LogLevel::Warning : LogLevel::Info);
     int code = kOk;
@@ -210,6 +223,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         eo.scenes = &scenes;
         Engine engine(eo);
         try {
+            if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
             engine.LoadSceneNow(options.scene);
             const long long limit =
                 options.frames

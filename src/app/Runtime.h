@@ -35,6 +35,8 @@ public:
         int screenWidth = 1280;
         int screenHeight = 800;
         bool quiet = false;
+        std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
+        bool adsLog = false;     // the ads facade logs its steps
     };
 
     static constexpr int kOk = 0;

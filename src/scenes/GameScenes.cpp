@@ -1,6 +1,14 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdsComponentTypes.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FilledSprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteWidget.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLabel.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
@@ -18,6 +26,14 @@ const SceneRegistry& GameScenes() {
 
 void RegisterGameComponentTypes() {
     ComponentType::Of<Transform>();
+    ComponentType::Of<TextLabel>();
+    ComponentType::Of<Slider>();
+    ComponentType::Of<SpriteWidget>();
+    ComponentType::Of<FilledSprite>();
+    ComponentType::Of<Button>();
+    ComponentType::Of<Image>();
+    ComponentType::Of<Text>();
+    RegisterAdsComponentTypes();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }

@@ -142,6 +142,7 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         {{"run", "sample", "--set", "SampleTicker.interval=soon"},
          "is not a value for SampleTicker.interval"},
         {{"run", "sample", "--screen", "wide"}, "--screen takes WIDTHxHEIGHT"},
+        {{"run", "sample", "--ads", "sometimes"}, "no ads profile is named \"sometimes\""},
     };
     for (const auto& c : cases) {
         auto args = c.args;
