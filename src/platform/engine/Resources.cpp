@@ -10,7 +10,11 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/engine/FileIO.h"
+#include "platform/engine/ImageConversion.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Texture2D.h"
 
 namespace rc {
 
@@ -191,6 +195,79 @@ std::vector<std::shared_ptr<const AudioClip>> Resources::LoadAllAudioClips(std::
         if (auto clip = LoadAudioClip((fs::path(location->key) / name).lexically_normal().generic_string()))
             clips.push_back(std::move(clip));
     return clips;
+}
+
+std::optional<Resources::Location> Resources::LocateAsset(std::string_view path, std::string_view extension,
+                                                          std::string_view kind, std::string& error) const {
+    fs::path relative{std::string(path)};
+    if (!relative.has_filename() || relative.filename() == "." || relative.filename() == "..") {
+        error = "not a file path";
+        return std::nullopt;
+    }
+    const bool named = relative.extension() == extension;
+    if (!named) relative += std::string(extension);
+    auto location = Locate(relative, error);
+    if (!location) return std::nullopt;
+    std::error_code ec;
+    if (fs::is_regular_file(location->file, ec)) return location;
+
+    // Missing: say so, unless the path names an asset of another kind (a file with the path as given, or one
+    // of the same stem with another extension).
+    error = "no such file";
+    if (named) return std::nullopt;
+    fs::path asGiven{std::string(path)};
+    std::string otherError;
+    if (auto other = Locate(asGiven, otherError); other && fs::is_regular_file(other->file, ec)) {
+        error = "it is not a " + std::string(kind);
+        return std::nullopt;
+    }
+    const fs::path folder = location->file.parent_path();
+    const std::string stem = asGiven.filename().string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().stem() == stem && it->is_regular_file(ec)) {
+            error = "it is not a " + std::string(kind) + " (found " + it->path().filename().string() + ")";
+            break;
+        }
+    return std::nullopt;
+}
+
+std::shared_ptr<Material> Resources::LoadMaterial(std::string_view path) {
+    auto fail = [&](std::string_view reason) {
+        Log::Error("Resources: cannot load material '" + std::string(path) + "': " + std::string(reason));
+        return nullptr;
+    };
+    std::string error;
+    const auto location = LocateAsset(path, ".mat", "material", error);
+    if (!location) return fail(error);
+    if (auto cached = materials_.find(location->key); cached != materials_.end()) return cached->second;
+
+    const auto bytes = FileIO::ReadAllBytes(location->file, kMaxFileBytes);
+    if (!bytes) return fail("cannot read the file");
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    auto material = Material::Parse(location->file.stem().string(), text, error,
+                                    [this](std::string_view texture) { return LoadTexture(texture); });
+    if (!material) return fail(error);
+    materials_.emplace(location->key, material);
+    return material;
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(std::string_view path) {
+    auto fail = [&](std::string_view reason) {
+        Log::Error("Resources: cannot load texture '" + std::string(path) + "': " + std::string(reason));
+        return nullptr;
+    };
+    std::string error;
+    const auto location = LocateAsset(path, ".png", "texture", error);
+    if (!location) return fail(error);
+    if (auto cached = textures_.find(location->key); cached != textures_.end()) return cached->second;
+
+    const auto bytes = FileIO::ReadAllBytes(location->file, kMaxFileBytes);
+    if (!bytes) return fail("cannot read the file");
+    auto texture = ImageConversion::DecodePNG(*bytes, error);
+    if (!texture) return fail(error);
+    texture->name = location->file.stem().string();
+    textures_.emplace(location->key, texture);
+    return texture;
 }
 
 std::shared_ptr<AudioClip> Resources::ParseWav(std::string_view name, std::span<const std::byte> bytes,

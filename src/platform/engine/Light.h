@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Component.h"
+
+namespace rc {
+
+enum class LightType { Spot = 0, Directional = 1, Point = 2, Area = 3 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+
+// A light source at its object's position, shining along its forward axis (spot and directional lights). A
+// disabled light lights nothing.
+class Light final : public Component {
+public:
+    LightType type = LightType::Point;
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;      // point and spot lights, world units
+    float spotAngle = 30;  // full cone angle, degrees
+    LightShadows shadows = LightShadows::None;
+    int cullingMask = -1;  // layers lit
+
+    static void Settings(SettingList<Light>& s);
+};
+
+}  // namespace rc
