@@ -1,6 +1,17 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsComponentTypes.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/ParticleSystemRenderer.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
@@ -26,6 +37,17 @@ const SceneRegistry& GameScenes() {
 
 void RegisterGameComponentTypes() {
     ComponentType::Of<Transform>();
+    ComponentType::Of<Camera>();
+    ComponentType::Of<Light>();
+    ComponentType::Of<MeshFilter>();
+    ComponentType::Of<MeshRenderer>();
+    ComponentType::Of<SpriteRenderer>();
+    ComponentType::Of<AudioSource>();
+    ComponentType::Of<AudioListener>();
+    ComponentType::Of<Animation>();
+    ComponentType::Of<Animator>();
+    ComponentType::Of<ParticleSystem>();
+    ComponentType::Of<ParticleSystemRenderer>();
     ComponentType::Of<TextLabel>();
     ComponentType::Of<Slider>();
     ComponentType::Of<SpriteWidget>();
