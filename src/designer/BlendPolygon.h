@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
+
+namespace rc {
+
+// An outline authored in a scene for the road network to read; it does nothing by itself.
+class BlendPolygon : public Component {
+public:
+    std::vector<Vector3> polygonOutline;
+
+    static void Settings(SettingList<BlendPolygon>& s);
+};
+
+}  // namespace rc

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "designer/OutlinePointIndex.h"
+#include "designer/Vector2z.h"
+
+namespace rc {
+
+// One run of EarClipper::Triangulate.
+//
+// The plain procedure rescans the remaining vertices from the lowest index after every ear and tests every
+// remaining vertex against each candidate, which costs up to n^3. This run clips the same ears in the same
+// order with far less work: a vertex's verdict changes only when its triangle does (a neighbour was
+// clipped) or when the one vertex found inside its triangle is clipped, so each verdict is kept until then
+// and a set of the vertices that may be ears yields the first one in scan order at once.
+class EarClipping {
+public:
+    explicit EarClipping(std::span<const Vector2z> points);
+
+    std::vector<int32_t> Run();
+
+private:
+    enum class Verdict : uint8_t { Unknown, Ear, Reflex, Blocked, Clipped };
+
+    void Judge(int32_t v);
+    void Clip(int32_t b);
+    void Reconsider(int32_t v);
+    // The first vertex the scan would reach that is an ear or not judged yet: the lowest index above the
+    // first remaining vertex, else that vertex itself; -1 when none.
+    int32_t NextCandidate() const;
+    int32_t FindCandidateFrom(int32_t from) const;
+    void SetCandidate(int32_t v);
+    void ClearCandidate(int32_t v);
+
+    std::span<const Vector2z> points_;
+    OutlinePointIndex index_;
+    std::vector<int32_t> prev_, next_;
+    std::vector<Verdict> verdicts_;
+    std::vector<int32_t> blockers_;  // for a Blocked vertex, the remaining vertex inside its triangle
+    // For each vertex, a chain through blockedLinks_ of the vertices it was found to block; entries whose
+    // vertex has been judged again since are skipped when the chain is walked.
+    std::vector<int32_t> blockedHeads_;
+    struct BlockedLink {
+        int32_t vertex;
+        int32_t next;
+    };
+    std::vector<BlockedLink> blockedLinks_;
+    // Candidates (Unknown or Ear) as bits, with a second level marking the words that hold any.
+    std::vector<uint64_t> candidateWords_;
+    std::vector<uint64_t> candidateSummary_;
+    int32_t first_ = 0;      // the lowest remaining index, where the scan's list starts
+    int32_t remaining_ = 0;  // vertices left
+};
+
+}  // namespace rc

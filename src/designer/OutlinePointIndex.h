@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "designer/Vector2z.h"
+
+namespace rc {
+
+// The remaining points of an outline being clipped, for the ear test: finds a point that
+// EarClipper::IntersectsTriangle2 counts inside a triangle without testing every point.
+//
+// Points are sorted along a Z-order curve and grouped, sixteen at a time, into a binary tree of bounding
+// boxes that shrink to the remaining points as points are removed. A subtree is skipped only when a bound on
+// the rounding of the float test proves that none of its points can pass it, so the answer is the one a test
+// of every remaining point gives, rounding included. Outlines with coordinates that are not finite, or so
+// large that the test's products could overflow, are searched point by point.
+class OutlinePointIndex {
+public:
+    explicit OutlinePointIndex(std::span<const Vector2z> points);
+
+    void Remove(int32_t index);
+
+    // A remaining point other than a, b and c that IntersectsTriangle2(points[a], points[b], points[c],
+    // point) accepts; -1 when there is none.
+    int32_t FindInside(int32_t a, int32_t b, int32_t c) const;
+
+private:
+    static constexpr int32_t kLeafSize = 16;
+
+    // The smallest and largest coordinates of the points under a node, indexed by the constants below.
+    using Box = std::array<float, 4>;
+    static constexpr int32_t kMinX = 0, kMinZ = 1, kMaxX = 2, kMaxZ = 3;
+    struct Query;
+
+    void SortAlongCurve();
+    void BuildTree();
+    // Whether some point in box may pass the float test against the query's triangle.
+    bool MayHoldInside(const Query& q, const Box& box) const;
+    int32_t ScanAll(int32_t a, int32_t b, int32_t c) const;
+    int32_t SearchLeaf(const Query& q, int32_t slot) const;
+
+    std::span<const Vector2z> points_;
+    bool searchable_ = true;  // coordinates allow the tree's rounding bound
+    float reachLimit_ = 0;    // the largest distance on one axis between two points
+    // Per slot of the curve order (a whole number of leaves; slots past the last point stay empty).
+    std::vector<int32_t> indexAt_;
+    std::vector<float> xAt_, zAt_;
+    std::vector<int32_t> remainingAt_;  // 1 or 0
+    std::vector<int32_t> slotOf_;       // per point index
+    // Nodes numbered heap-style from 1; leaves from leafBase_ on.
+    int32_t leafBase_ = 1;
+    int32_t leafShift_ = 0;  // log2(leafBase_)
+    std::vector<Box> boxes_;
+    std::vector<int32_t> counts_;
+};
+
+}  // namespace rc
