@@ -6,6 +6,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/Runtime.h"
+#include "designer/TriangulateTool.h"
 #include "platform/engine/PreferenceStore.h"
 #include "scenes/GameScenes.h"
 
@@ -65,6 +66,11 @@ int RunCli(int argc, char** argv) {
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 
+    auto* toolCmd = app.add_subcommand("tool", "Small developer tools");
+    toolCmd->require_subcommand(1);
+    auto* triangulateCmd = toolCmd->add_subcommand(
+        "triangulate", "Triangulate an outline: one \"x z\" point a line on standard input, one triangle a line out");
+
     bool clear = false;
     std::string prefsDir;
     auto* prefsCmd = app.add_subcommand("prefs", "Show or clear the stored preferences");
@@ -77,6 +83,8 @@ int RunCli(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : Runtime::kBadArguments;
     }
+
+    if (*triangulateCmd) return RunTriangulateTool(std::cin, std::cout, std::cerr);
 
     RegisterGameComponentTypes();
     const SceneRegistry& scenes = GameScenes();

@@ -37,15 +37,17 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
-// Runs the rocketcity binary with the given arguments and collects its output.
-Result RunRocketcity(std::vector<std::string> args) {
+// Runs the rocketcity binary with the given arguments and standard input, and collects its output.
+Result RunRocketcity(std::vector<std::string> args, const std::string& input = "") {
     const char* binary = std::getenv("RC_BINARY");
     if (!binary) binary = "./rocketcity";
     args.insert(args.begin(), binary);
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    int out[2], err[2], in[2];
+    if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
+        dup2(in[0], 0);
+        close(in[1]);
         dup2(out[1], 1);
         dup2(err[1], 2);
         close(out[0]);
@@ -58,6 +60,10 @@ Result RunRocketcity(std::vector<std::string> args) {
     }
     close(out[1]);
     close(err[1]);
+    close(in[0]);
+    // Small inputs fit in the pipe's buffer, so writing before reading cannot block.
+    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) return {};
+    close(in[1]);
     Result r;
     ReadBoth(out[0], err[0], r.out, r.err);
     close(out[0]);
@@ -153,6 +159,16 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << c.message;
     }
+}
+
+TEST_F(CommandTest, TriangulateToolReadsAnOutlineAndReportsBadLines) {
+    const Result square = RunRocketcity({"tool", "triangulate"}, "0 0\n1 0\n1 1\n0 1\n");
+    EXPECT_EQ(square.code, 0) << square.err;
+    EXPECT_EQ(square.out, "3 2 0\n2 1 0\n");
+    const Result bad = RunRocketcity({"tool", "triangulate"}, "0 0\n1 0\nfoo\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("line 3"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
 }
 
 }  // namespace
