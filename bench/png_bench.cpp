@@ -1,20 +1,27 @@
 // The cost of writing a screenshot: a 1280 x 800 RGB frame encoded as PNG by EncodeToPNG against libpng at
 // its default settings (zlib level 6, adaptive filters), and the other settings weighed for EncodeToPNG. Two
 // frames: flat-shaded and textured. Each run reports the file size and its ratio to the default's for the
-// same frame; every encoding is checked to decode to the frame's exact pixels before it is timed.
+// same frame; every encoding is checked to decode (by libpng) to the frame's exact pixels before it is timed.
 //
-// Figures (release build, 15-core shared VM under load, medians of 5; time and size relative to libpng's
-// default on the same frame, which took 140 ms for 314 kB flat-shaded and 200 ms for 552 kB textured):
-//   setting                      flat-shaded      textured
-//   level 1, Paeth, run-length   0.20 / 1.22      0.17 / 1.17   <- EncodeToPNG
-//   level 1, Sub, run-length     0.17 / 1.39      0.15 / 1.22
-//   level 1, none                0.12 / 1.62      0.12 / 1.37
-//   level 3, none                0.16 / 1.43      0.18 / 1.23
-//   level 3, Sub                 0.27 / 1.25      0.24 / 1.13
-//   level 4, none                0.21 / 1.11      0.22 / 1.16
-// The targets (at most 0.15 of the time, at most 1.15 of the size) are not met together by any setting of
-// levels 1 to 3: on smooth gradients level 6's lazy matching finds far longer matches than the fast levels'
-// greedy search.
+// Figures (release build, 15-core shared VM under load, medians of 5 interleaved runs; time and size relative
+// to libpng's default on the same frame, which took 132 ms for 314 kB flat-shaded and 192 ms for 552 kB
+// textured). "Per row" is our writer's choice of Sub, Up or Paeth by the most zero residuals.
+//   setting                            flat-shaded      textured
+//   libdeflate 2, per row              0.13 / 1.13      0.12 / 1.06   <- EncodeToPNG
+//   libdeflate 1, per row              0.10 / 1.19      0.08 / 1.12
+//   libdeflate 1, Sub                  0.09 / 1.30      0.07 / 1.16
+//   libdeflate 2, none                 0.12 / 1.19      0.11 / 1.14
+//   libdeflate 2, Sub                  0.12 / 1.22      0.11 / 1.10
+//   libdeflate 2, Paeth                0.14 / 1.22      0.12 / 1.14
+//   libdeflate 3, none                 0.12 / 1.11      0.12 / 1.11
+//   libdeflate 3, per row              0.15 / 1.07      0.14 / 1.04
+//   libdeflate 4, none                 0.13 / 1.06      0.13 / 1.09
+//   libdeflate 4, per row              0.17 / 1.02      0.15 / 1.02
+//   libdeflate 6, per row              0.35 / 0.94      0.34 / 0.97
+//   zlib 1, Paeth, run-length (libpng) 0.20 / 1.22      0.18 / 1.17   <- the former EncodeToPNG
+// The targets are at most 0.15 of the time and at most 1.15 of the size. libdeflate levels 3 and 4
+// unfiltered meet them too, but unfiltered rows lose ground as frames carry more texture (1.11 against 1.06
+// on the textured frame, where level 2 with the per-row choice is also the fastest of the three).
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -243,10 +250,11 @@ void BM_EncodeToPNG(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeToPNG)->ArgName("textured")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// The settings weighed for EncodeToPNG: levels 1 to 3 with each single filter, the run-length strategy
-// (which ignores the level) with each filter, and level 4 unfiltered as the next step up. Arguments: frame,
-// zlib level, filter (ImageConversion::PngFilter: 0 none, 1 Sub, 2 Up, 4 Paeth), strategy
-// (ImageConversion::ZlibStrategy: 0 default, 2 run-length).
+// The settings weighed for EncodeToPNG: libdeflate levels 1 to 4 and 6 with each single filter (Average
+// left out: it was never better than Paeth here) and with the per-row choice, and the former choice, zlib
+// level 1 with Paeth and the run-length strategy through libpng. Arguments: frame, level, filter
+// (ImageConversion::PngFilter: 0 none, 1 Sub, 2 Up, 4 Paeth, 5 chosen per row), strategy
+// (ImageConversion::ZlibStrategy: 0 our writer and libdeflate, 2 zlib's run-length through libpng).
 void BM_Candidate(benchmark::State& state) {
     const rc::ImageConversion::PngOptions options = {
         static_cast<int>(state.range(1)), static_cast<rc::ImageConversion::PngFilter>(state.range(2)),
@@ -256,9 +264,8 @@ void BM_Candidate(benchmark::State& state) {
 }
 BENCHMARK(BM_Candidate)
     ->ArgNames({"textured", "level", "filter", "strategy"})
-    ->ArgsProduct({{0, 1}, {1, 2, 3}, {0, 1, 2, 4}, {0}})
-    ->ArgsProduct({{0, 1}, {1}, {1, 2, 4}, {2}})
-    ->ArgsProduct({{0, 1}, {4}, {0}, {0}})
+    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}, {0, 1, 2, 4, 5}, {0}})
+    ->ArgsProduct({{0, 1}, {1}, {4}, {2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

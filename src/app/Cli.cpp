@@ -8,6 +8,7 @@
 #include "app/Runtime.h"
 #include "designer/TriangulateTool.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/roads/FacesTool.h"
 #include "scenes/GameScenes.h"
 
 namespace rc {
@@ -70,6 +71,8 @@ int RunCli(int argc, char** argv) {
     toolCmd->require_subcommand(1);
     auto* triangulateCmd = toolCmd->add_subcommand(
         "triangulate", "Triangulate an outline: one \"x z\" point a line on standard input, one triangle a line out");
+    auto* facesCmd = toolCmd->add_subcommand(
+        "faces", "Bounded faces of a plane graph: \"v ID x z\" and \"e A B\" lines in, one face a line out");
 
     bool clear = false;
     std::string prefsDir;
@@ -85,6 +88,7 @@ int RunCli(int argc, char** argv) {
     }
 
     if (*triangulateCmd) return RunTriangulateTool(std::cin, std::cout, std::cerr);
+    if (*facesCmd) return RunFacesTool(std::cin, std::cout, std::cerr);
 
     RegisterGameComponentTypes();
     const SceneRegistry& scenes = GameScenes();

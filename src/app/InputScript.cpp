@@ -117,9 +117,12 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
             s.name = Rest(words, 1, words.size() - 1);
             if (!InputState::IsKnownAxis(s.name)) return fail("unknown axis '" + s.name + "'");
             s.x = static_cast<float>(v);
-        } else if (verb == "click" || verb == "inspect") {
+        } else if (verb == "click" || verb == "inspect" || verb == "press" || verb == "release") {
             if (words.size() < 2) return fail("'" + std::string(verb) + "' needs an object name");
-            s.kind = verb == "click" ? ScriptLine::Kind::Click : ScriptLine::Kind::Inspect;
+            s.kind = verb == "click"     ? ScriptLine::Kind::Click
+                     : verb == "press"   ? ScriptLine::Kind::Press
+                     : verb == "release" ? ScriptLine::Kind::Release
+                                         : ScriptLine::Kind::Inspect;
             s.name = Rest(words, 1, words.size());
         } else if (verb == "dump-ui") {
             if (words.size() != 1) return fail("'dump-ui' takes no arguments");

@@ -15,11 +15,25 @@ namespace rc {
 //   pointer 640 400   (pixels, y up from the bottom-left)
 //   axis Vertical 1   (the axis name may contain spaces: axis Mouse X 0.5)
 //   click NAME        clicks the interface button on the object NAME
+//   press NAME        holds down the hold-button on the object NAME (an on-screen pedal)
+//   release NAME      lets it go again
 //   dump-ui           prints every active widget and the last interface pass
 //   inspect NAME      prints NAME's components with their settings
 // Blank lines and lines starting with # are ignored.
 struct ScriptLine {
-    enum class Kind { KeyDown, KeyUp, ButtonDown, ButtonUp, Pointer, Axis, Click, DumpUi, Inspect };
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        ButtonDown,
+        ButtonUp,
+        Pointer,
+        Axis,
+        Click,
+        Press,
+        Release,
+        DumpUi,
+        Inspect
+    };
     double at = 0;
     int lineNumber = 0;
     Kind kind = Kind::KeyDown;

@@ -11,6 +11,7 @@
 #include "platform/engine/GuiState.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/UiDescribable.h"
+#include "platform/ui/HoldButton.h"
 
 namespace rc {
 
@@ -76,6 +77,20 @@ bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
                 return false;
             }
             break;
+        case ScriptLine::Kind::Press:
+        case ScriptLine::Kind::Release: {
+            const bool press = line.kind == ScriptLine::Kind::Press;
+            const std::string where = std::string(press ? "press" : "release") + " (script line " +
+                                      std::to_string(line.lineNumber) + "): ";
+            HoldButton* button = HoldButton::Find(engine, line.name);
+            if (!button)
+                Log::Warning(where + "no active hold-button is named \"" + line.name + "\"");
+            else if (!press)
+                button->Release();
+            else if (!button->Press())
+                Log::Warning(where + "the hold-button \"" + line.name + "\" is not interactable");
+            break;
+        }
         case ScriptLine::Kind::DumpUi:
             Runtime::DumpUi(engine, out);
             break;

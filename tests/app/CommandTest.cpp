@@ -171,4 +171,16 @@ TEST_F(CommandTest, TriangulateToolReadsAnOutlineAndReportsBadLines) {
     EXPECT_EQ(bad.out, "");
 }
 
+TEST_F(CommandTest, FacesToolPrintsTheBoundedFacesAndReportsBadLines) {
+    const Result two = RunRocketcity({"tool", "faces"},
+                                     "v 1 0 0\nv 2 10 0\nv 3 10 10\nv 4 0 10\nv 5 20 0\n"
+                                     "v 6 20 10\ne 1 2\ne 2 3\ne 3 4\ne 4 1\ne 2 5\ne 5 6\ne 6 3\n");
+    EXPECT_EQ(two.code, 0) << two.err;
+    EXPECT_EQ(two.out, "1 2 3 4\n2 5 6 3\n");
+    const Result bad = RunRocketcity({"tool", "faces"}, "v 1 0 0\ne 1 9\n");
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "");
+}
+
 }  // namespace

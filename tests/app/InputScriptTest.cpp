@@ -37,6 +37,8 @@ TEST(InputScriptTest, ABadLineIsReportedWithItsFileAndLine) {
         {"button down thumb\n", "s.txt:1: expected 'button down|up left|right|middle'"},
         {"pointer 1\n", "s.txt:1: expected 'pointer X Y' in pixels"},
         {"click\n", "s.txt:1: 'click' needs an object name"},
+        {"press Gas\nwait 1\nrelease\n", "s.txt:3: 'release' needs an object name"},
+        {"press   \n", "s.txt:1: 'press' needs an object name"},
     };
     for (const auto& c : cases) {
         InputScript s;
@@ -44,6 +46,26 @@ TEST(InputScriptTest, ABadLineIsReportedWithItsFileAndLine) {
         EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", s, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScriptTest, PressAndReleaseHoldAHoldButtonByItsObjectName) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("at 1\npress Gas Pedal\nwait 2.5\nrelease Gas Pedal\naxis Tilt -0.4\n",
+                                   "s.txt", s, error))
+        << error;
+    const auto& l = s.Lines();
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[0].kind, ScriptLine::Kind::Press);
+    EXPECT_EQ(l[0].name, "Gas Pedal");
+    EXPECT_EQ(l[0].at, 1);
+    EXPECT_EQ(l[0].lineNumber, 2);
+    EXPECT_EQ(l[1].kind, ScriptLine::Kind::Release);
+    EXPECT_EQ(l[1].name, "Gas Pedal");
+    EXPECT_EQ(l[1].at, 3.5);
+    EXPECT_EQ(l[2].kind, ScriptLine::Kind::Axis);
+    EXPECT_EQ(l[2].name, "Tilt");
+    EXPECT_FLOAT_EQ(l[2].x, -0.4f);
 }
 
 TEST(InputScriptTest, AMissingFileIsAnError) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PngWriter.h"
 #include "platform/engine/Texture2D.h"
 
 namespace rc {
@@ -100,6 +101,13 @@ struct PngWriteDeleter {
 }  // namespace
 
 std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture, const PngOptions& options) {
+    // zlib's strategies need zlib, which only libpng's writer brings.
+    if (options.strategy == ZlibStrategy::Default) {
+        std::string error;
+        std::vector<uint8_t> png = PngWriter::Write(texture, options.filter, options.compressionLevel, error);
+        if (png.empty()) Log::Error("EncodeToPNG: " + error);
+        return png;
+    }
     std::vector<uint8_t> out;
     WriteContext context{&out, {}};
     std::unique_ptr<png_struct, PngWriteDeleter> png(

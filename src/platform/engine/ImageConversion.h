@@ -10,27 +10,30 @@ namespace rc {
 
 class Texture2D;
 
-// PNG files to and from textures, through libpng. Textures keep their rows bottom-up; PNG rows run top-down,
-// so both directions flip, and an image reads upright in any viewer.
+// PNG files to and from textures. Textures keep their rows bottom-up; PNG rows run top-down, so both
+// directions flip, and an image reads upright in any viewer. Encoding goes through our own writer (PngWriter:
+// filtering here, compression by libdeflate) unless a zlib strategy is asked for, which goes through libpng;
+// decoding always goes through libpng.
 class ImageConversion {
 public:
-    enum class PngFilter { None, Sub, Up, Average, Paeth, Adaptive };  // Adaptive: libpng picks per row
+    // None to Paeth are PNG's filter types, in the order of their type bytes. Adaptive picks one per row: our
+    // writer the one leaving the most zero residuals, libpng by its own measure.
+    enum class PngFilter { None, Sub, Up, Average, Paeth, Adaptive };
+    // Default: our writer and libdeflate. The others are zlib's strategies, through libpng.
     enum class ZlibStrategy { Default, Filtered, Rle, HuffmanOnly };
     struct PngOptions {
-        int compressionLevel;  // zlib's 0..9
+        int compressionLevel;  // libdeflate's 0..12 with the Default strategy, zlib's 0..9 with the others
         PngFilter filter;
         ZlibStrategy strategy;
     };
-    // What EncodeToPNG uses: zlib level 1, the Paeth filter and zlib's run-length strategy (Paeth leaves lit
-    // surfaces as runs of small residuals). On 1280 x 800 frames it takes 0.18 to 0.20 of the time of
-    // libpng's defaults (level 6, adaptive filters) for files 1.17 to 1.22 times as large
-    // (bench/png_bench.cpp). No setting of levels 1 to 3 with a single filter reached both 0.15 of the time
-    // and 1.15 of the size; this one comes closest to both, and its lead over the others grows as frames
-    // carry more texture.
-    static constexpr PngOptions kFastPng = {1, PngFilter::Paeth, ZlibStrategy::Rle};
+    // What EncodeToPNG uses: libdeflate level 2 (greedy matching) with the filter chosen per row. On
+    // 1280 x 800 frames it takes about 0.12 of the time of libpng's defaults (zlib level 6, adaptive
+    // filters) for files 1.06 to 1.13 times as large (bench/png_bench.cpp, docs/performance.md). Choosing the
+    // filter row by row is what lets the fast level keep up: any single filter costs 1.10 to 1.22 in size.
+    static constexpr PngOptions kFastPng = {2, PngFilter::Adaptive, ZlibStrategy::Default};
 
     // An 8-bit PNG of the texture: RGB for RGB24 textures (24 bits a pixel), RGBA for RGBA32. Empty, with an
-    // error logged, if libpng fails.
+    // error logged, if the encoder fails (a level out of range, say).
     static std::vector<uint8_t> EncodeToPNG(const Texture2D& texture, const PngOptions& options = kFastPng);
 
     // A texture of the PNG's size: RGBA32 when the file has transparency, else RGB24. Any PNG libpng reads

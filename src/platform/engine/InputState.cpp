@@ -24,9 +24,10 @@ constexpr std::string_view kKeyNames[] = {
     // function keys
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 
-constexpr auto kAxisNames =
-    std::to_array<std::string_view>({"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel"});
-constexpr std::size_t kClampedAxisCount = 2;  // Horizontal and Vertical come first
+// "Tilt" is the device's tilt as the platform layer reads its accelerometer, -1..1 (positive tilted right).
+constexpr auto kAxisNames = std::to_array<std::string_view>(
+    {"Horizontal", "Vertical", "Tilt", "Mouse X", "Mouse Y", "Mouse ScrollWheel"});
+constexpr std::size_t kClampedAxisCount = 3;  // Horizontal, Vertical and Tilt come first
 
 // The key names sorted, each with its slot, so a lookup is a binary search without allocation.
 using KeySlot = std::pair<std::string_view, std::size_t>;

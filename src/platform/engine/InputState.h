@@ -37,7 +37,8 @@ public:
     bool PressButton(int button);
     bool ReleaseButton(int button);
     bool SetPointer(Vector2 position);  // pixels, y up from the bottom-left
-    // Holds until changed. Horizontal and Vertical are clamped to -1..1; the mouse axes are not.
+    // Holds until changed. Horizontal, Vertical and Tilt (the device's tilt) are clamped to -1..1; the mouse
+    // axes are not.
     bool SetAxis(std::string_view name, float value);
 
     // Applies the queued changes in order. A key or button changes at most once per frame: its second
@@ -66,7 +67,7 @@ public:
 
 private:
     static constexpr std::size_t kKeyCount = 64;
-    static constexpr std::size_t kAxisCount = 5;
+    static constexpr std::size_t kAxisCount = 6;
     // Keys first, then the buttons, so both share one set of state arrays.
     static constexpr std::size_t kSwitchCount = kKeyCount + kButtonCount;
 

@@ -1,0 +1,43 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+
+namespace rc {
+
+namespace {
+constexpr float kMinHalfExtent = 1e-4f;
+
+float HalfExtent(float size, float scale) {
+    const float h = std::abs(size * scale) * 0.5f;
+    return std::isfinite(h) && h > kMinHalfExtent ? h : kMinHalfExtent;
+}
+}  // namespace
+
+void BoxCollider::Settings(SettingList<BoxCollider>& s) {
+    s.Add("isTrigger", &BoxCollider::isTrigger)
+        .Add("center", &BoxCollider::center)
+        .Add("size", &BoxCollider::size);
+}
+
+std::span<const std::byte> BoxCollider::shapeSettings() const {
+    return std::as_bytes(std::span(&size, 1));
+}
+
+Collider::ShapeSpec BoxCollider::shapeSpec() const {
+    return {{SpecValue(size.x), SpecValue(size.y), SpecValue(size.z), 0}};
+}
+
+Collider::Shape BoxCollider::BuildShape(Vector3 scale) const {
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z))
+        Log::Warning("BoxCollider on \"" + sceneObject().name + "\" has a size that is not finite");
+    return {std::make_unique<btBoxShape>(btVector3(HalfExtent(size.x, scale.x), HalfExtent(size.y, scale.y),
+                                                   HalfExtent(size.z, scale.z))),
+            nullptr};
+}
+
+}  // namespace rc

@@ -1,0 +1,59 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+
+namespace rc {
+
+void CapsuleCollider::Settings(SettingList<CapsuleCollider>& s) {
+    s.Add("isTrigger", &CapsuleCollider::isTrigger)
+        .Add("center", &CapsuleCollider::center)
+        .Add("radius", &CapsuleCollider::radius)
+        .Add("height", &CapsuleCollider::height)
+        .Add("direction", &CapsuleCollider::direction);
+}
+
+std::span<const std::byte> CapsuleCollider::shapeSettings() const {
+    // radius, height and direction, declared side by side.
+    const auto* first = reinterpret_cast<const std::byte*>(&radius);
+    return {first, reinterpret_cast<const std::byte*>(&direction + 1)};
+}
+
+Collider::ShapeSpec CapsuleCollider::shapeSpec() const {
+    return {{SpecValue(radius), SpecValue(height), static_cast<float>(direction), 0}};
+}
+
+Collider::Shape CapsuleCollider::BuildShape(Vector3 scale) const {
+    int axis = direction;
+    if (axis < 0 || axis > 2) {
+        Log::Warning("CapsuleCollider on \"" + sceneObject().name + "\" has direction " +
+                     std::to_string(direction) + "; using 1 (y)");
+        axis = 1;
+    }
+    const float s[3] = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
+    const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    float r = std::abs(radius) * across;
+    float h = std::abs(height) * s[axis];
+    if (!std::isfinite(r) || !std::isfinite(h)) {
+        Log::Warning("CapsuleCollider on \"" + sceneObject().name + "\" has a size that is not finite");
+        r = h = 0;
+    }
+    r = std::max(r, 1e-4f);
+    // Bullet measures the straight part between the two half spheres.
+    const float straight = std::max(h - 2 * r, 0.0f);
+    std::unique_ptr<btCollisionShape> shape;
+    if (axis == 0)
+        shape = std::make_unique<btCapsuleShapeX>(r, straight);
+    else if (axis == 2)
+        shape = std::make_unique<btCapsuleShapeZ>(r, straight);
+    else
+        shape = std::make_unique<btCapsuleShape>(r, straight);
+    return {std::move(shape), nullptr};
+}
+
+}  // namespace rc

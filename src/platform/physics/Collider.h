@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Vector3.h"
+#include "platform/physics/PhysicsWorld.h"
+
+class btCollisionShape;
+
+namespace rc {
+
+class Rigidbody;
+
+// Base of the shapes that collide, block ray casts and raise trigger and collision events. A collider takes
+// part while it is enabled on an active object: it joins its engine's PhysicsWorld in OnEnable and leaves it
+// in OnDisable, raising at once the trigger exits of the volumes it was in (so a destroyed, disabled or
+// deactivated collider ends its overlaps before it goes). Solid colliders on an object with a Rigidbody, or
+// under one, are simulated as part of that body; the others stay where their transforms put them.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vector3 center = Vector3::Zero();  // offset in the object's local space
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The enabled Rigidbody on this object or the nearest parent that has one; nullptr for static colliders.
+    Rigidbody* attachedRigidbody() const;
+    // The world-space box around the collider as the physics world holds it; false while it is not in it.
+    bool GetBounds(Vector3& min, Vector3& max) const;
+    // Creation order, which puts events in a deterministic order.
+    uint64_t serial() const { return serial_; }
+
+protected:
+    Collider();
+    Collider(const Collider& other);
+
+    // The Bullet shape for the current settings and the object's world scale, with anything it reads from
+    // (a triangle mesh, a height map). An empty shape leaves the collider inert; say why in the log.
+    struct Shape {
+        std::unique_ptr<btCollisionShape> bullet;
+        std::shared_ptr<const void> keepAlive;
+    };
+    // What the shape is built from besides the scale: a change rebuilds it.
+    struct ShapeSpec {
+        float values[4] = {};
+        uint64_t source = 0;
+        uint64_t version = 0;
+        bool operator==(const ShapeSpec&) const = default;
+    };
+    virtual ShapeSpec shapeSpec() const = 0;
+    // The settings the shape is built from, when they are plain fields side by side (at most 16 bytes):
+    // syncs compare these bytes to notice a reshaped collider without a call. Empty: shapeSpec is used.
+    virtual std::span<const std::byte> shapeSettings() const { return {}; }
+    // A setting as it goes into a ShapeSpec: values that are not finite read as 0, so that they compare equal
+    // from one step to the next and the shape is rebuilt (and the problem logged) once.
+    static float SpecValue(float v) { return v - v == 0 ? v : 0.0f; }
+    virtual Shape BuildShape(Vector3 scale) const = 0;
+    // Where the shape's origin sits for an object at this world pose: by default the object's pose moved by
+    // the scaled, rotated center.
+    virtual void ShapePose(Vector3 position, Quaternion rotation, Vector3 scale, Vector3& shapePosition,
+                           Quaternion& shapeRotation) const;
+    // False for shapes Bullet only handles as fixed geometry (triangle meshes, height fields): they follow
+    // their transform instead of joining a body.
+    virtual bool joinsBodies() const { return true; }
+
+private:
+    friend class PhysicsWorld;
+    uint64_t serial_;
+    PhysicsWorld::ColliderSlot* slot_ = nullptr;  // set while the collider is in the world
+};
+
+}  // namespace rc

@@ -1,0 +1,603 @@
+#include "platform/roads/Graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RandomGenerator.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/roads/Cell.h"
+#include "platform/roads/GraphNode.h"
+#include "platform/roads/PlanarFaces.h"
+#include "platform/roads/Road.h"
+#include "platform/roads/RoadGeometry.h"
+
+namespace rc {
+
+namespace {
+
+constexpr int kDefaultFlattenAmount = 12;
+
+bool Finite(Vector3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The ground-plane box around a polyline, grown by `margin`.
+struct Box {
+    double minX = INFINITY, minZ = INFINITY, maxX = -INFINITY, maxZ = -INFINITY;
+    explicit Box(const std::vector<Vector3>& points, double margin = 0) {
+        for (const Vector3& p : points) {
+            minX = std::min(minX, static_cast<double>(p.x));
+            maxX = std::max(maxX, static_cast<double>(p.x));
+            minZ = std::min(minZ, static_cast<double>(p.z));
+            maxZ = std::max(maxZ, static_cast<double>(p.z));
+        }
+        minX -= margin;
+        minZ -= margin;
+        maxX += margin;
+        maxZ += margin;
+    }
+    bool Overlaps(const Box& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ;
+    }
+    bool Contains(Vector3 p) const { return minX <= p.x && p.x <= maxX && minZ <= p.z && p.z <= maxZ; }
+};
+
+// The direction a polyline leaves its first point in, on the ground plane.
+Vector2z Leaving(Vector3 from, Vector3 to) {
+    return {to.x - from.x, to.z - from.z};
+}
+
+// A road's centre line with its ends exactly on its nodes.
+std::vector<Vector3> Centreline(const Road& road) {
+    std::vector<Vector3> line = road.points;
+    if (line.size() < 2) line = {road.startNode->position(), road.endNode->position()};
+    line.front() = road.startNode->position();
+    line.back() = road.endNode->position();
+    return line;
+}
+
+// The points moved by `delta` where they start (or end) and less and less towards the other end, by length
+// along the line, so that a straight road stays straight and a bent one keeps its bends.
+std::vector<Vector3> Stretch(const std::vector<Vector3>& line, Vector3 delta, bool atStart) {
+    std::vector<double> along(line.size(), 0);
+    for (size_t i = 1; i < line.size(); ++i)
+        along[i] = along[i - 1] + Vector3::Distance(line[i - 1], line[i]);
+    const double total = along.empty() ? 0 : along.back();
+    std::vector<Vector3> out = line;
+    for (size_t i = 0; i < line.size(); ++i) {
+        double t =
+            total > 0 ? along[i] / total : static_cast<double>(i) / std::max<size_t>(line.size() - 1, 1);
+        const float weight = static_cast<float>(atStart ? 1 - t : t);
+        out[i] = line[i] + delta * weight;
+    }
+    return out;
+}
+
+uint64_t Hash(const std::string& text) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+void Graph::Settings(SettingList<Graph>& s) {
+    s.Add("terrainTag", &Graph::terrainTag)
+        .Add("cellTag", &Graph::cellTag)
+        .Add("roadTag", &Graph::roadTag)
+        .Add("nodeTag", &Graph::nodeTag)
+        .Add("designer", &Graph::designer)
+        .Add("minNodeDistance", &Graph::minNodeDistance)
+        .Add("minRoadAngle", &Graph::minRoadAngle)
+        .Add("nodeSizePerScale", &Graph::nodeSizePerScale)
+        .Add("nodeMaterial", &Graph::nodeMaterial)
+        .Add("nodeCounter", &Graph::nodeCounter);
+}
+
+void Graph::Awake() {
+    terrainLayer_ = EnsureLayer(terrainTag);
+    cellLayer_ = EnsureLayer(cellTag);
+    roadLayer_ = EnsureLayer(roadTag);
+    nodeLayer_ = EnsureLayer(nodeTag);
+    if (!nodeMaterial) nodeMaterial = engine().resources.LoadMaterial("ZoZiResources/NodeMaterial");
+    nodeMesh_ = std::make_shared<Mesh>(Mesh::Sphere(12, 8));
+}
+
+int Graph::EnsureLayer(const std::string& name) {
+    Layers& layers = engine().layers;
+    if (const int existing = layers.NameToLayer(name); existing >= 0) return existing;
+    for (int layer = 3; layer < Layers::kCount; ++layer)
+        if (layers.LayerToName(layer).empty() && layers.SetName(layer, name)) return layer;
+    Log::Warning("Graph: no free layer for \"" + name + "\"; those objects stay on Default");
+    return Layers::kDefault;
+}
+
+int Graph::FlattenAmount() const {
+    const GraphDesigner* d = designer.Get();
+    return d ? d->FlattenAmount() : kDefaultFlattenAmount;
+}
+
+void Graph::Compact() {
+    auto empty = [](const auto& r) { return !r; };
+    masterNodes_.erase(std::remove_if(masterNodes_.begin(), masterNodes_.end(), empty), masterNodes_.end());
+    roads_.erase(std::remove_if(roads_.begin(), roads_.end(), empty), roads_.end());
+    cells_.erase(std::remove_if(cells_.begin(), cells_.end(), empty), cells_.end());
+}
+
+GraphNode* Graph::FindNode(std::string_view name) const {
+    for (const Ref<GraphNode>& n : masterNodes_)
+        if (GraphNode* node = n.Get(); node && node->name() == name) return node;
+    return nullptr;
+}
+
+Road* Graph::FindRoad(std::string_view name) const {
+    for (const Ref<Road>& r : roads_)
+        if (Road* road = r.Get(); road && road->sceneObject().name == name) return road;
+    return nullptr;
+}
+
+bool Graph::NearNodeOrRoad(Vector3 position, const GraphNode* self) const {
+    const Vector2z p = RoadGeometry::Flat(position);
+    for (const Ref<GraphNode>& n : masterNodes_) {
+        const GraphNode* node = n.Get();
+        if (!node || node == self) continue;
+        if (RoadGeometry::DistanceToSegment(p, RoadGeometry::Flat(node->position()),
+                                            RoadGeometry::Flat(node->position())) < minNodeDistance)
+            return true;
+    }
+    for (const Ref<Road>& r : roads_) {
+        const Road* road = r.Get();
+        if (!road || (self && (road->startNode.Get() == self || road->endNode.Get() == self))) continue;
+        if (!Box(road->points, minNodeDistance).Contains(position)) continue;
+        if (RoadGeometry::DistanceToPolyline(p, road->points) < minNodeDistance) return true;
+    }
+    return false;
+}
+
+GraphNode* Graph::NewNode(Vector3 position, float scale) {
+    Compact();
+    if (!Finite(position) || !std::isfinite(scale)) {
+        Log::Warning("Graph: a node needs a finite position and scale");
+        return nullptr;
+    }
+    if (NearNodeOrRoad(position, nullptr)) return nullptr;
+    // Names stay unique even when the counter was stepped back over a node that still exists.
+    std::string name = "Node" + std::to_string(nodeCounter);
+    while (FindNode(name)) name = "Node" + std::to_string(++nodeCounter);
+    ++nodeCounter;
+
+    SceneObject& visual = engine().CreateObject(name, &transform());
+    visual.layer = nodeLayer_;
+    visual.transform().SetPosition(position);
+    visual.transform().localScale = Vector3::One() * (scale * nodeSizePerScale);
+    visual.AddComponent<MeshFilter>([&](MeshFilter& f) { f.mesh = nodeMesh_; });
+    auto& renderer = visual.AddComponent<MeshRenderer>();
+    renderer.SetSharedMaterial(nodeMaterial);
+    renderer.SetEnabled(nodeGraphics_);
+    auto& node = visual.AddComponent<GraphNode>([&](GraphNode& n) { n.graph = this; });
+    SceneObject& hit = engine().CreateObject(name + " Collider", &visual.transform());
+    hit.tag = nodeTag;
+    hit.layer = nodeLayer_;
+    hit.AddComponent<SphereCollider>();
+    masterNodes_.emplace_back(node);
+    return &node;
+}
+
+bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode& a, const GraphNode& b,
+                            const std::vector<const Road*>& ignore) const {
+    if (&a == &b || points.size() < 2) return false;
+    auto ignored = [&](const Road* r) { return std::find(ignore.begin(), ignore.end(), r) != ignore.end(); };
+    // 1. No second road between the same nodes.
+    if (const Road* twin = a.RoadTo(b); twin && !ignored(twin)) return false;
+    // 3. Clear of every other node.
+    const Box box(points, minNodeDistance);
+    for (const Ref<GraphNode>& n : masterNodes_) {
+        const GraphNode* node = n.Get();
+        if (!node || node == &a || node == &b || !box.Contains(node->position())) continue;
+        if (RoadGeometry::DistanceToPolyline(RoadGeometry::Flat(node->position()), points) < minNodeDistance)
+            return false;
+    }
+    // 4. Not too sharp against the roads already at either end.
+    const size_t n = points.size();
+    const Vector2z leavingA = Leaving(points[0], points[1]);
+    const Vector2z leavingB = Leaving(points[n - 1], points[n - 2]);
+    for (const auto& [node, leaving] : {std::pair{&a, leavingA}, std::pair{&b, leavingB}}) {
+        for (const Ref<Road>& r : node->roads) {
+            const Road* road = r.Get();
+            if (!road || ignored(road) || !road->startNode || !road->endNode) continue;
+            const std::vector<Vector3> line = Centreline(*road);
+            const Vector2z other = road->startNode.Get() == node
+                                       ? Leaving(line[0], line[1])
+                                       : Leaving(line[line.size() - 1], line[line.size() - 2]);
+            if (RoadGeometry::AngleBetween(leaving, other) < minRoadAngle) return false;
+        }
+    }
+    // 2. No crossing, except where two roads meet at a node they share.
+    const Box tight(points);
+    for (const Ref<Road>& r : roads_) {
+        const Road* road = r.Get();
+        if (!road || ignored(road) || road->points.size() < 2) continue;
+        const std::vector<Vector3> line = road->startNode && road->endNode ? Centreline(*road) : road->points;
+        if (!Box(line).Overlaps(tight)) continue;
+        const size_t m = line.size();
+        // The piece of this road that starts at node x, as an index into `line`, or -1.
+        auto pieceAt = [&](const GraphNode* x) -> long {
+            if (road->startNode.Get() == x) return 0;
+            if (road->endNode.Get() == x) return static_cast<long>(m) - 2;
+            return -1;
+        };
+        const long sharedA = pieceAt(&a), sharedB = pieceAt(&b);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const Vector2z p = RoadGeometry::Flat(points[i]), q = RoadGeometry::Flat(points[i + 1]);
+            for (size_t j = 0; j + 1 < m; ++j) {
+                if (i == 0 && static_cast<long>(j) == sharedA) continue;
+                if (i == n - 2 && static_cast<long>(j) == sharedB) continue;
+                if (RoadGeometry::SegmentsIntersect(p, q, RoadGeometry::Flat(line[j]),
+                                                    RoadGeometry::Flat(line[j + 1])))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLength, int flattenAmount) {
+    Compact();
+    if (!a || !b) {
+        Log::Warning("Graph: ConnectNodes needs two nodes");
+        return false;
+    }
+    if (a->graph.Get() != this || b->graph.Get() != this) {
+        Log::Warning("Graph: ConnectNodes was given a node of another graph");
+        return false;
+    }
+    if (!(std::isfinite(width) && width > 0)) {
+        Log::Warning("Graph: a road needs a positive width");
+        return false;
+    }
+    if (segmentLength < 1) {
+        Log::Warning("Graph: segment length " + std::to_string(segmentLength) + " is below 1; using 1");
+        segmentLength = 1;
+    }
+    const Vector3 from = a->position(), to = b->position();
+    if (!PassesGraphTest({from, to}, *a, *b, {})) return false;
+
+    std::string name = "Road_" + a->name() + "_" + b->name();
+    for (int k = 2; FindRoad(name); ++k)
+        name = "Road_" + a->name() + "_" + b->name() + "_" + std::to_string(k);
+    SceneObject& object = engine().CreateObject(name, &transform());
+    object.tag = roadTag;
+    object.layer = roadLayer_;
+    Road& road = object.AddComponent<Road>([&](Road& r) {
+        r.width = width;
+        r.segmentLength = segmentLength;
+        r.flattenAmount = flattenAmount;
+        r.startNode = a;
+        r.endNode = b;
+        // Two inner control points, at the thirds, give the designer a handle on each half of the road.
+        r.controlPoints = {from, Vector3::LerpUnclamped(from, to, 1.0f / 3),
+                           Vector3::LerpUnclamped(from, to, 2.0f / 3), to};
+    });
+    road.Replot({from, to});
+    a->roads.emplace_back(road);
+    b->roads.emplace_back(road);
+    roads_.emplace_back(road);
+    return true;
+}
+
+void Graph::DestroyRoadObject(Road& road) {
+    for (GraphNode* node : {road.startNode.Get(), road.endNode.Get()}) {
+        if (!node) continue;
+        std::erase_if(node->roads, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
+    }
+    std::erase_if(roads_, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
+    engine().DestroyImmediate(road.sceneObject());
+}
+
+void Graph::DestroyNode(GraphNode* node) {
+    Compact();
+    if (!node) {
+        Log::Warning("Graph: DestroyNode needs a node");
+        return;
+    }
+    std::vector<Ref<Road>> ending = node->roads;
+    for (const Ref<Road>& r : ending)
+        if (Road* road = r.Get()) DestroyRoadObject(*road);
+    std::erase_if(masterNodes_, [&](const Ref<GraphNode>& n) { return !n || n.Get() == node; });
+    engine().DestroyImmediate(node->sceneObject());
+}
+
+bool Graph::MoveNode(Ref<GraphNode>& nodeRef, Vector3 position) {
+    Compact();
+    GraphNode* node = nodeRef.Get();
+    if (!node) {
+        Log::Warning("Graph: MoveNode needs a node");
+        return false;
+    }
+    if (!Finite(position)) {
+        Log::Warning("Graph: a node needs a finite position");
+        return false;
+    }
+    if (NearNodeOrRoad(position, node)) return false;
+    const Vector3 delta = position - node->position();
+
+    struct Candidate {
+        Road* road;
+        std::vector<Vector3> points;
+        std::vector<Vector3> controlPoints;
+    };
+    std::vector<Candidate> candidates;
+    std::vector<const Road*> moving;
+    for (const Ref<Road>& r : node->roads) {
+        Road* road = r.Get();
+        if (!road || !road->startNode || !road->endNode) continue;
+        if (std::find(moving.begin(), moving.end(), road) != moving.end()) continue;
+        const bool atStart = road->startNode.Get() == node;
+        candidates.push_back(
+            {road, Stretch(Centreline(*road), delta, atStart), Stretch(road->controlPoints, delta, atStart)});
+        moving.push_back(road);
+    }
+    for (const Candidate& c : candidates)
+        if (!PassesGraphTest(c.points, *c.road->startNode, *c.road->endNode, moving)) return false;
+    // The moved roads among themselves: they share the moved node.
+    for (size_t i = 0; i < candidates.size(); ++i)
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            const Candidate& x = candidates[i];
+            const Candidate& y = candidates[j];
+            const bool xStart = x.road->startNode.Get() == node, yStart = y.road->startNode.Get() == node;
+            const size_t xn = x.points.size(), yn = y.points.size();
+            const Vector2z xLeave =
+                xStart ? Leaving(x.points[0], x.points[1]) : Leaving(x.points[xn - 1], x.points[xn - 2]);
+            const Vector2z yLeave =
+                yStart ? Leaving(y.points[0], y.points[1]) : Leaving(y.points[yn - 1], y.points[yn - 2]);
+            if (RoadGeometry::AngleBetween(xLeave, yLeave) < minRoadAngle) return false;
+            const size_t xShared = xStart ? 0 : xn - 2, yShared = yStart ? 0 : yn - 2;
+            for (size_t a = 0; a + 1 < xn; ++a)
+                for (size_t b = 0; b + 1 < yn; ++b) {
+                    if (a == xShared && b == yShared) continue;
+                    if (RoadGeometry::SegmentsIntersect(
+                            RoadGeometry::Flat(x.points[a]), RoadGeometry::Flat(x.points[a + 1]),
+                            RoadGeometry::Flat(y.points[b]), RoadGeometry::Flat(y.points[b + 1])))
+                        return false;
+                }
+        }
+
+    node->transform().SetPosition(position);
+    for (Candidate& c : candidates) {
+        c.road->controlPoints = std::move(c.controlPoints);
+        c.road->Replot(c.points);
+        c.road->UpdateRoadNodes();
+    }
+    return true;
+}
+
+bool Graph::DestroyRoad(std::string_view name) {
+    Compact();
+    Road* road = FindRoad(name);
+    if (!road) return false;
+    DestroyRoadObject(*road);
+    return true;
+}
+
+std::vector<GraphCycle> Graph::FindCycles() const {
+    std::unordered_map<const GraphNode*, int> index;
+    index.reserve(masterNodes_.size());
+    std::vector<const GraphNode*> nodes;
+    std::vector<Vector2z> points;
+    for (const Ref<GraphNode>& n : masterNodes_) {
+        const GraphNode* node = n.Get();
+        if (!node) continue;
+        index.emplace(node, static_cast<int>(nodes.size()));
+        nodes.push_back(node);
+        points.push_back(RoadGeometry::Flat(node->position()));
+    }
+    std::vector<PlanarFaces::Edge> edges;
+    std::vector<const Road*> edgeRoads;
+    std::vector<Vector2z> directions;
+    std::vector<double> areas;
+    edges.reserve(roads_.size());
+    for (const Ref<Road>& r : roads_) {
+        const Road* road = r.Get();
+        if (!road) continue;
+        const auto a = index.find(road->startNode.Get()), b = index.find(road->endNode.Get());
+        if (a == index.end() || b == index.end() || a->second == b->second) continue;
+        const std::vector<Vector3> line = Centreline(*road);
+        double area = 0;
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            area += 0.5 * (static_cast<double>(line[i].x) * line[i + 1].z -
+                           static_cast<double>(line[i + 1].x) * line[i].z);
+        edges.push_back({a->second, b->second});
+        edgeRoads.push_back(road);
+        directions.push_back(Leaving(line[0], line[1]));
+        directions.push_back(Leaving(line[line.size() - 1], line[line.size() - 2]));
+        areas.push_back(area);
+        areas.push_back(-area);
+    }
+    std::vector<GraphCycle> cycles;
+    for (const std::vector<int>& face : PlanarFaces::BoundedFaces(points, edges, directions, areas)) {
+        GraphCycle cycle;
+        cycle.nodes.reserve(face.size());
+        cycle.roads.reserve(face.size());
+        cycle.forward.reserve(face.size());
+        for (int h : face) {
+            cycle.nodes.emplace_back(
+                const_cast<GraphNode*>(nodes[static_cast<size_t>(PlanarFaces::From(edges, h))]));
+            cycle.roads.emplace_back(const_cast<Road*>(edgeRoads[static_cast<size_t>(h >> 1)]));
+            cycle.forward.push_back((h & 1) == 0);
+        }
+        cycles.push_back(std::move(cycle));
+    }
+    return cycles;
+}
+
+Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
+    SceneObject& object = engine().CreateObject("Cell" + std::to_string(cellCounter_++), &transform());
+    object.tag = cellTag;
+    object.layer = cellLayer_;
+    // The colour follows the loop, so a loop that comes back keeps its colour.
+    RandomGenerator colours(Hash(key));
+    const Color colour{colours.Range(0.25f, 1.0f), colours.Range(0.25f, 1.0f), colours.Range(0.25f, 1.0f), 1};
+    return object.AddComponent<Cell>([&](Cell& c) {
+        c.graph = this;
+        c.cycle = cycle;
+        c.key = std::move(key);
+        c.randomColor = colour;
+    });
+}
+
+void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
+    Compact();
+    std::unordered_map<std::string, Cell*> existing;
+    existing.reserve(cells_.size());
+    for (const Ref<Cell>& c : cells_)
+        if (Cell* cell = c.Get()) existing.emplace(cell->key, cell);
+    std::vector<Ref<Cell>> kept;
+    kept.reserve(cycles.size());
+    std::unordered_set<std::string> seen;
+    for (const GraphCycle& cycle : cycles) {
+        const size_t n = cycle.nodes.size();
+        if (n < 2 || cycle.roads.size() != n || cycle.forward.size() != n) continue;
+        bool live = true;
+        for (size_t i = 0; i < n && live; ++i)
+            live = cycle.nodes[i] && cycle.roads[i] && cycle.roads[i]->startNode && cycle.roads[i]->endNode;
+        if (!live) {
+            Log::Warning("Graph: a loop names a node or road that is gone; it gets no cell");
+            continue;
+        }
+        // The loop's identity: its node names from the smallest, so that a loop keeps its cell.
+        size_t first = 0;
+        for (size_t i = 1; i < n; ++i)
+            if (cycle.nodes[i]->name() < cycle.nodes[first]->name()) first = i;
+        std::string key;
+        for (size_t i = 0; i < n; ++i) key += cycle.nodes[(first + i) % n]->name() + "|";
+        if (!seen.insert(key).second) continue;
+
+        std::vector<Vector3> outline;
+        std::vector<float> widths;
+        for (size_t i = 0; i < n; ++i) {
+            const Road& road = *cycle.roads[i];
+            std::vector<Vector3> line = Centreline(road);
+            if (!cycle.forward[i]) std::reverse(line.begin(), line.end());
+            for (size_t k = 0; k + 1 < line.size(); ++k) {
+                outline.push_back(line[k]);
+                widths.push_back(road.width);
+            }
+        }
+        Cell* cell = nullptr;
+        if (auto found = existing.find(key); found != existing.end()) {
+            cell = found->second;
+            existing.erase(found);
+            cell->cycle = cycle;
+        } else {
+            cell = &CreateCell(cycle, key);
+        }
+        if (cell->outline != outline || cell->outlineWidths != widths)
+            cell->SetOutline(std::move(outline), std::move(widths));
+        cell->SetGraphicsVisible(cellGraphics_);
+        kept.emplace_back(cell);
+    }
+    for (auto& [key, cell] : existing) engine().DestroyImmediate(cell->sceneObject());
+    cells_ = std::move(kept);
+}
+
+void Graph::ClearCells() {
+    std::vector<Ref<Cell>> cells = std::move(cells_);
+    cells_.clear();
+    for (const Ref<Cell>& c : cells)
+        if (Cell* cell = c.Get()) engine().DestroyImmediate(cell->sceneObject());
+}
+
+void Graph::UpdateRoadCell(Road& road) {
+    Compact();
+    std::vector<GraphCycle> cycles;
+    bool borders = false;
+    for (const Ref<Cell>& c : cells_) {
+        const Cell* cell = c.Get();
+        if (std::find(cell->cycle.roads.begin(), cell->cycle.roads.end(), Ref<Road>(&road)) !=
+            cell->cycle.roads.end())
+            borders = true;
+        cycles.push_back(cell->cycle);
+    }
+    // The loops themselves are unchanged by a reshape; UpdateCells remakes those whose outline moved.
+    if (borders) UpdateCells(cycles);
+}
+
+void Graph::ChangeNodeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        Log::Warning("Graph: node scale must be finite");
+        return;
+    }
+    for (const Ref<GraphNode>& n : masterNodes_)
+        if (GraphNode* node = n.Get())
+            node->transform().localScale = Vector3::One() * (scale * nodeSizePerScale);
+}
+
+void Graph::SetNodeGraphics(bool visible) {
+    nodeGraphics_ = visible;
+    for (const Ref<GraphNode>& n : masterNodes_)
+        if (GraphNode* node = n.Get())
+            if (auto* renderer = node->GetComponent<MeshRenderer>()) renderer->SetEnabled(visible);
+}
+
+void Graph::SetCellGraphics(bool visible) {
+    cellGraphics_ = visible;
+    for (const Ref<Cell>& c : cells_)
+        if (Cell* cell = c.Get()) cell->SetGraphicsVisible(visible);
+}
+
+bool Graph::AddRoad(SceneObject& roadObject) {
+    Compact();
+    Road* road = roadObject.GetComponent<Road>();
+    if (!road) {
+        Log::Warning("Graph: AddRoad was given \"" + roadObject.name + "\", which has no Road");
+        return false;
+    }
+    if (std::find(roads_.begin(), roads_.end(), Ref<Road>(road)) != roads_.end()) return false;
+    if (road->points.size() >= 2 && !road->startNode && !road->endNode) {
+        auto nearest = [&](Vector3 p) -> GraphNode* {
+            GraphNode* best = nullptr;
+            double bestDistance = minNodeDistance;
+            for (const Ref<GraphNode>& n : masterNodes_) {
+                const double d = Vector3::Distance(RoadGeometry::Flat(n->position()).vector3(),
+                                                   RoadGeometry::Flat(p).vector3());
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = n.Get();
+                }
+            }
+            return best;
+        };
+        GraphNode* a = nearest(road->points.front());
+        GraphNode* b = nearest(road->points.back());
+        if (a && b && a != b && !a->RoadTo(*b)) {
+            road->startNode = a;
+            road->endNode = b;
+            road->UpdateRoadNodes();
+        }
+    }
+    roads_.emplace_back(road);
+    return true;
+}
+
+void Graph::ClearGraph() {
+    ClearCells();
+    std::vector<Ref<Road>> roads = std::move(roads_);
+    roads_.clear();
+    for (const Ref<Road>& r : roads)
+        if (Road* road = r.Get()) engine().DestroyImmediate(road->sceneObject());
+    std::vector<Ref<GraphNode>> nodes = std::move(masterNodes_);
+    masterNodes_.clear();
+    for (const Ref<GraphNode>& n : nodes)
+        if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
+    nodeCounter = 0;
+    cellCounter_ = 0;
+}
+
+}  // namespace rc

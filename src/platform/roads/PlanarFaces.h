@@ -1,0 +1,54 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "designer/Vector2z.h"
+
+namespace rc {
+
+// The faces of a graph drawn in the ground plane without crossings: the closed loops of the road network and
+// the blocks inside a cell. Each vertex's edges are sorted by the angle at which they leave it, and each face
+// is traced by turning onto the next edge clockwise at every vertex, so every half-edge belongs to exactly
+// one face and the whole work is O(E log E).
+//
+// Half-edge 2e runs from edges[e].a to edges[e].b, half-edge 2e + 1 back. Bounded faces come out
+// counter-clockwise (x to the right, z upwards); a component's outer face winds the other way and is
+// dropped. Excursions into dead-end roads (a road in, the same road back) are cut out of a face, so a face
+// with a dead end inside is the loop around it.
+class PlanarFaces {
+public:
+    struct Edge {
+        int a = 0;
+        int b = 0;
+    };
+
+    // The bounded faces as lists of half-edges. `directions`, when not empty, gives for every half-edge the
+    // direction in which it leaves its start vertex (a curved road's first piece); otherwise the straight
+    // line to its end is used. `areaTerms`, when not empty, gives every half-edge's share of a face's signed
+    // area (for a curved road, the sum over its pieces); otherwise the straight line's share. Edges that
+    // join a vertex to itself or name a missing vertex are left out.
+    static std::vector<std::vector<int>> BoundedFaces(std::span<const Vector2z> points,
+                                                      std::span<const Edge> edges,
+                                                      std::span<const Vector2z> directions = {},
+                                                      std::span<const double> areaTerms = {});
+
+    // The same faces as lists of vertex indices (the start vertex of each half-edge).
+    static std::vector<std::vector<int>> BoundedFaceVertices(std::span<const Vector2z> points,
+                                                             std::span<const Edge> edges);
+
+    static int From(std::span<const Edge> edges, int halfEdge) {
+        const Edge& e = edges[static_cast<size_t>(halfEdge >> 1)];
+        return (halfEdge & 1) ? e.b : e.a;
+    }
+    static int To(std::span<const Edge> edges, int halfEdge) {
+        const Edge& e = edges[static_cast<size_t>(halfEdge >> 1)];
+        return (halfEdge & 1) ? e.a : e.b;
+    }
+
+    // A number that grows with the direction's angle counter-clockwise from +x, in [0, 4): cheaper than
+    // atan2 and orders directions the same way. The zero vector gives 0.
+    static double PseudoAngle(double dx, double dz);
+};
+
+}  // namespace rc
