@@ -13,7 +13,19 @@
 #include "platform/engine/ParticleSystemRenderer.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/Terrain.h"
+#include "platform/physics/TerrainCollider.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/vehicle/EngineAudio.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInput.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -53,6 +65,18 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<SpriteWidget>();
     ComponentType::Of<FilledSprite>();
     ComponentType::Of<Button>();
+    ComponentType::Of<HoldButton>();
+    ComponentType::Of<BoxCollider>();
+    ComponentType::Of<SphereCollider>();
+    ComponentType::Of<CapsuleCollider>();
+    ComponentType::Of<MeshCollider>();
+    ComponentType::Of<TerrainCollider>();
+    ComponentType::Of<Terrain>();
+    ComponentType::Of<Rigidbody>();
+    ComponentType::Of<VehicleController>();
+    ComponentType::Of<EngineAudio>();
+    ComponentType::Of<VehicleCamera>();
+    ComponentType::Of<VehicleInput>();
     ComponentType::Of<Image>();
     ComponentType::Of<Text>();
     RegisterAdsComponentTypes();
