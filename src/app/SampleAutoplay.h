@@ -4,7 +4,8 @@
 
 namespace rc {
 
-// Plays the sample scene: taps Space twice, then quits after five seconds.
+// Plays the sample scene: drives the truck forward, taps Space, steers right, brakes, and quits after five
+// seconds.
 class SampleAutoplay : public AutoplayDriver {
 public:
     void BeforeFrame(Engine& engine) override;

@@ -5,11 +5,13 @@
 #include "platform/engine/InputState.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/vehicle/EngineAudio.h"
 
 namespace rc {
 
 void SampleTicker::Settings(SettingList<SampleTicker>& s) {
-    s.Add("interval", &SampleTicker::interval).Add("spinner", &SampleTicker::spinner);
+    s.Add("interval", &SampleTicker::interval).Add("spinner", &SampleTicker::spinner).Add("truck", &SampleTicker::truck);
 }
 
 void SampleTicker::Start() {
@@ -22,7 +24,16 @@ void SampleTicker::Start() {
 Routine SampleTicker::Tick() {
     while (true) {
         co_await WaitForSeconds(interval);
-        Log::Info("Tick " + std::to_string(++ticks_));
+        ++ticks_;
+        if (!truck) {
+            Log::Info("Tick " + std::to_string(ticks_));
+            continue;
+        }
+        const EngineAudio* audio = truck->GetComponent<EngineAudio>();
+        char text[96];
+        std::snprintf(text, sizeof text, "Tick %d: truck at %.1f km/h in gear %d", ticks_, truck->speed(),
+                      audio ? audio->gear() + 1 : 0);
+        Log::Info(text);
     }
 }
 

@@ -3,15 +3,17 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace rc {
 
-// The sample scene's clock: logs a tick every `interval` seconds, reports the spinner's heading when Space is
-// pressed, and counts the runs of the sample in the preference store.
+// The sample scene's clock: logs a tick with the truck's speed and gear every `interval` seconds, reports the
+// spinner's heading when Space is pressed, and counts the runs of the sample in the preference store.
 class SampleTicker : public Component {
 public:
     float interval = 1;
     Ref<Transform> spinner;
+    Ref<VehicleController> truck;
     static void Settings(SettingList<SampleTicker>& s);
 
     void Start() override;

@@ -59,6 +59,7 @@ public:
     RandomGenerator& random() const;
     PreferenceStore& prefs() const;
 
+    // Defined in SceneObject.h, which code calling it includes.
     template <class T>
     T* GetComponent() const;
 

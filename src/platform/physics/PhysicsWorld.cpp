@@ -211,7 +211,7 @@ struct PhysicsWorld::ColliderSlot {
     std::vector<Link> chain;  // the collider's transform and its parents as last synced
     Collider::ShapeSpec spec;
     Vector3 scale;
-    bool hasShape = false;  // spec and scale are those of a built shape
+    bool hasShape = false;  // the ShapeSpec and scale above are those of the built shape
     Collider::Shape shape;
     std::unique_ptr<btCollisionObject> object;
     bool objectInWorld = false;

@@ -23,13 +23,28 @@ public:
         int b = 0;
     };
 
-    // The bounded faces as lists of half-edges. `directions`, when not empty, gives for every half-edge the
+    // Faces stored one after another: face i is halfEdges[starts[i]] up to halfEdges[starts[i + 1]].
+    struct FaceList {
+        std::vector<int> halfEdges;
+        std::vector<int> starts{0};
+        size_t size() const { return starts.size() - 1; }
+        std::span<const int> operator[](size_t i) const {
+            return std::span<const int>(halfEdges).subspan(static_cast<size_t>(starts[i]),
+                                                          static_cast<size_t>(starts[i + 1] - starts[i]));
+        }
+    };
+
+    // The bounded faces as lists of half-edges, in buffers this object keeps for the next call (the graph
+    // finds its loops after every edit). `directions`, when not empty, gives for every half-edge the
     // direction in which it leaves its start vertex (a curved road's first piece); otherwise the straight
     // line to its end is used. `areaTerms`, when not empty, gives every half-edge's share of a face's signed
     // area (for a curved road, the sum over its pieces); otherwise the straight line's share. Edges that
     // join a vertex to itself or name a missing vertex are left out.
-    static std::vector<std::vector<int>> BoundedFaces(std::span<const Vector2z> points,
-                                                      std::span<const Edge> edges,
+    const FaceList& Find(std::span<const Vector2z> points, std::span<const Edge> edges,
+                         std::span<const Vector2z> directions = {}, std::span<const double> areaTerms = {});
+
+    // The same, each face a list of its own.
+    static std::vector<std::vector<int>> BoundedFaces(std::span<const Vector2z> points, std::span<const Edge> edges,
                                                       std::span<const Vector2z> directions = {},
                                                       std::span<const double> areaTerms = {});
 
@@ -49,6 +64,19 @@ public:
     // A number that grows with the direction's angle counter-clockwise from +x, in [0, 4): cheaper than
     // atan2 and orders directions the same way. The zero vector gives 0.
     static double PseudoAngle(double dx, double dz);
+
+private:
+    struct Slot {
+        double angle;
+        int halfEdge;
+    };
+    std::vector<int> offsets_;
+    std::vector<int> fill_;
+    std::vector<Slot> slots_;
+    std::vector<int> position_;
+    std::vector<int> next_;
+    std::vector<unsigned char> visited_;
+    FaceList faces_;
 };
 
 }  // namespace rc

@@ -41,7 +41,9 @@ TEST(RoadUtilsTest, CurvesRunFromEndToEndInPiecesOfTheAskedLength) {
                 // each chord within 5 % of the others.
                 const float piece = length / static_cast<float>(out.size() - 1);
                 EXPECT_NEAR(piece, segment, segment / 2 + 1e-3f) << what;
-                if (length > 4 * segment) EXPECT_NEAR(piece, segment, segment * 0.15f) << what;
+                if (length > 4 * segment) {
+                    EXPECT_NEAR(piece, segment, segment * 0.15f) << what;
+                }
                 for (size_t i = 1; i < out.size(); ++i)
                     EXPECT_NEAR(Vector3::Distance(out[i - 1], out[i]), piece, piece * 0.05f)
                         << what << " piece " << i;
