@@ -30,7 +30,8 @@ void BuildGround(Engine& engine) {
     std::vector<std::vector<float>> heights(kResolution, std::vector<float>(kResolution));
     for (int z = 0; z < kResolution; ++z)
         for (int x = 0; x < kResolution; ++x) {
-            const float u = static_cast<float>(x) / (kResolution - 1), v = static_cast<float>(z) / (kResolution - 1);
+            const float u = static_cast<float>(x) / (kResolution - 1),
+                        v = static_cast<float>(z) / (kResolution - 1);
             heights[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)] =
                 0.5f + 0.08f * std::sin(u * 9.0f) * std::cos(v * 7.0f);
         }

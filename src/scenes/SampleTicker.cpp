@@ -11,7 +11,9 @@
 namespace rc {
 
 void SampleTicker::Settings(SettingList<SampleTicker>& s) {
-    s.Add("interval", &SampleTicker::interval).Add("spinner", &SampleTicker::spinner).Add("truck", &SampleTicker::truck);
+    s.Add("interval", &SampleTicker::interval)
+        .Add("spinner", &SampleTicker::spinner)
+        .Add("truck", &SampleTicker::truck);
 }
 
 void SampleTicker::Start() {
