@@ -27,9 +27,10 @@ public:
         ZlibStrategy strategy;
     };
     // What EncodeToPNG uses: libdeflate level 2 (greedy matching) with the filter chosen per row. On
-    // 1280 x 800 frames it takes about 0.12 of the time of libpng's defaults (zlib level 6, adaptive
+    // 1280 x 800 frames it takes about an eighth of the time of libpng's defaults (zlib level 6, adaptive
     // filters) for files 1.06 to 1.13 times as large (bench/png_bench.cpp, docs/performance.md). Choosing the
-    // filter row by row is what lets the fast level keep up: any single filter costs 1.10 to 1.22 in size.
+    // filter row by row is what keeps the fast level's files small: with any single filter the flat-shaded
+    // frame comes out at least 1.19 times as large.
     static constexpr PngOptions kFastPng = {2, PngFilter::Adaptive, ZlibStrategy::Default};
 
     // An 8-bit PNG of the texture: RGB for RGB24 textures (24 bits a pixel), RGBA for RGBA32. Empty, with an
