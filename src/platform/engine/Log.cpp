@@ -80,6 +80,11 @@ bool LogCapture::Contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
 }
 
+bool LogCapture::Mentions(LogLevel level, std::string_view part) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text.find(part) != std::string::npos; });
+}
+
 int LogCapture::Count(LogLevel level) const {
     return static_cast<int>(
         std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));

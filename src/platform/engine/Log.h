@@ -49,6 +49,8 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     bool Contains(LogLevel level, std::string_view text) const;
     bool Contains(std::string_view text) const;
+    // Whether a line of that level holds `part` anywhere in its text.
+    bool Mentions(LogLevel level, std::string_view part) const;
     int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 

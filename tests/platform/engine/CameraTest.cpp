@@ -19,12 +19,6 @@
 namespace rc {
 namespace {
 
-// Whether a line of the level holds the text.
-bool Logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& line : log.Lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const std::string& what = "") {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x of " << actual;
@@ -72,7 +66,7 @@ TEST(Matrix4x4Test, InverseUndoesTheMatrixAndASingularOneGivesZero) {
     }
     LogCapture log;
     EXPECT_EQ(Matrix4x4::Scale({1, 0, 1}).inverse(), Matrix4x4::Zero());
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "singular"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "singular"));
 }
 
 TEST(Matrix4x4Test, PerspectiveMapsTheFrustumToTheUnitCube) {
@@ -307,7 +301,7 @@ TEST_F(CameraRenderTest, AnErrorInPostRenderIsCountedAndTheOtherCamerasStillRend
     MakeRenderingCamera("second", 1, Color::Blue());
     Step();
     EXPECT_EQ(engine->uncaughtErrors(), 1);
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "PostRenderProbe.OnPostRender on \"first\": probe failed"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "PostRenderProbe.OnPostRender on \"first\": probe failed"));
     ASSERT_EQ(notes.size(), 2u);
     EXPECT_EQ(notes[1].object, "second");
 }
@@ -317,7 +311,7 @@ TEST_F(CameraRenderTest, ACameraCannotRenderItselfFromItsOwnPostRender) {
     camera.GetComponent<PostRenderProbe>()->renderAgain = true;
     Step();
     EXPECT_EQ(notes.size(), 1u);
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "cannot render itself"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "cannot render itself"));
 }
 
 }  // namespace

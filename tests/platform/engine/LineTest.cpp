@@ -15,12 +15,6 @@
 namespace rc {
 namespace {
 
-// Whether a line of the level holds the text.
-bool Logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& line : log.Lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 // Draws a closed ring of `points` segments around its object after its camera renders, as the designer's
 // overlays do.
@@ -101,7 +95,7 @@ TEST_F(LineTest, MisusedBatchesAreReportedAndLoseOnlyTheBadVertices) {
     overlay->draw = false;
     LineDrawer& lines = LineDrawer::Of(*engine);
     lines.Vertex({1, 1, 1});
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "outside Begin/End"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "outside Begin/End"));
 
     lines.Begin(material);
     lines.Vertex({0, 0, 0});
@@ -110,13 +104,13 @@ TEST_F(LineTest, MisusedBatchesAreReportedAndLoseOnlyTheBadVertices) {
     lines.DrawLine({7, 0, 0}, {8, 0, 0}, Color::Green(), nullptr);  // beside the batch, which goes on
     lines.Vertex({2, 0, 0});
     lines.Begin(nullptr);  // closes the open batch, dropping its odd vertex
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "Begin while a batch is open"));
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "odd vertex"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "Begin while a batch is open"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "odd vertex"));
     lines.Vertex({5, 0, 0});
     lines.Vertex({6, 0, 0});
     lines.End();
     lines.End();
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "End without Begin"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "End without Begin"));
 
     ASSERT_EQ(lines.segments().size(), 3u);
     EXPECT_EQ(lines.segments()[0].material, material);

@@ -17,12 +17,6 @@
 namespace rc {
 namespace {
 
-// Whether a line of the level holds the text.
-bool Logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& line : log.Lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 namespace fs = std::filesystem;
 
@@ -57,7 +51,7 @@ TEST_F(MaterialTest, APathThatIsNotAMaterialGivesNothingAndAnError) {
                           Case{"", "not a file path"}}) {
         log.Clear();
         EXPECT_EQ(engine->resources.LoadMaterial(c.path), nullptr) << c.path;
-        EXPECT_TRUE(Logged(log, LogLevel::Error, c.reason)) << c.path;
+        EXPECT_TRUE(log.Mentions(LogLevel::Error, c.reason)) << c.path;
     }
 }
 
@@ -172,13 +166,13 @@ TEST_F(MaterialTextureTest, TexturesLoadFromPngFilesAndAreShared) {
     ASSERT_TRUE(broken);
     EXPECT_TRUE(broken->HasProperty("_MainTex"));
     EXPECT_EQ(broken->mainTexture(), nullptr);
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "cannot load texture 'Textures/none'"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "cannot load texture 'Textures/none'"));
 
     log.Clear();
     EXPECT_EQ(resources.LoadTexture("NotPng"), nullptr);
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "not a readable PNG"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "not a readable PNG"));
     EXPECT_EQ(resources.LoadTexture("Road"), nullptr);
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "it is not a texture (found Road.mat)"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "it is not a texture (found Road.mat)"));
 }
 
 }  // namespace

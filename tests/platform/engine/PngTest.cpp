@@ -21,12 +21,6 @@
 namespace rc {
 namespace {
 
-// Whether a line of the level holds the text.
-bool Logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& line : log.Lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
@@ -273,8 +267,8 @@ TEST(PngTest, AnUnknownCompressionLevelGivesNoFileAndSaysWhy) {
         EXPECT_TRUE(ImageConversion::EncodeToPNG(texture, {level, ImageConversion::PngFilter::Adaptive,
                                                            ImageConversion::ZlibStrategy::Default})
                         .empty());
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "level -1"));
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "level 13"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "level -1"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "level 13"));
 }
 
 // ---- Camera to file
@@ -336,7 +330,7 @@ TEST_F(PngFileTest, WriteAllBytesReplacesWholeFilesAndRefusesAMissingFolder) {
     EXPECT_EQ(names, std::vector<std::string>{"out.bin"});
 
     EXPECT_FALSE(FileIO::WriteAllBytes(dataDir_ / "missing" / "out.bin", Bytes{1}));
-    EXPECT_TRUE(Logged(log, LogLevel::Error, "does not exist"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "does not exist"));
     EXPECT_FALSE(fs::exists(dataDir_ / "missing"));
     EXPECT_FALSE(FileIO::WriteAllBytes(dataDir_, Bytes{1}));
     EXPECT_EQ(log.Count(LogLevel::Error), 2);

@@ -37,13 +37,6 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-// Whether some line of the level has `text` in it (LogCapture::Contains wants the whole line).
-bool Mentions(const LogCapture& log, LogLevel level, std::string_view text) {
-    return std::any_of(log.Lines().begin(), log.Lines().end(), [&](const LogLine& line) {
-        return line.level == level && line.text.find(text) != std::string::npos;
-    });
-}
-
 fs::path Aside(const fs::path& file, int n) {
     return fs::path(file.string() + ".corrupt-" + std::to_string(n));
 }
@@ -221,13 +214,13 @@ TEST_F(PreferenceStoreValues, AFailedWriteIsReportedAndNotShown) {
             "CREATE TRIGGER noDelete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'injected'); END;");
 
     store.SetInt("kept", 2);
-    EXPECT_TRUE(Mentions(log, LogLevel::Error, "'kept'"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "'kept'"));
     store.SetString("added", "x");
-    EXPECT_TRUE(Mentions(log, LogLevel::Error, "'added'"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "'added'"));
     store.DeleteKey("kept");
     store.DeleteAll();
     EXPECT_EQ(log.Count(LogLevel::Error), 4);
-    EXPECT_TRUE(Mentions(log, LogLevel::Error, "injected"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "injected"));
 
     EXPECT_EQ(store.GetInt("kept"), 1);
     EXPECT_FALSE(store.HasKey("added"));
@@ -242,8 +235,8 @@ TEST_F(PreferenceStoreFiles, NoFileMeansMemoryOnly) {
         PreferenceStore store(file);
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_TRUE(Mentions(log, LogLevel::Error, file.string()));
-        EXPECT_TRUE(Mentions(log, LogLevel::Error, "memory only"));
+        EXPECT_TRUE(log.Mentions(LogLevel::Error, file.string()));
+        EXPECT_TRUE(log.Mentions(LogLevel::Error, "memory only"));
         store.SetInt("a", 1);
         store.SetString("b", "two");
         store.DeleteKey("a");
@@ -315,8 +308,8 @@ TEST_F(PreferenceStoreFiles, AnUnreadableFileIsMovedAsideAndReplaced) {
             EXPECT_TRUE(store.IsPersistent());
             EXPECT_TRUE(store.Entries().empty());
             EXPECT_EQ(log.Count(LogLevel::Error), 1);
-            EXPECT_TRUE(Mentions(log, LogLevel::Error, caseFile.string() + "'"));
-            EXPECT_TRUE(Mentions(log, LogLevel::Error, Aside(caseFile, 1).string()));
+            EXPECT_TRUE(log.Mentions(LogLevel::Error, caseFile.string() + "'"));
+            EXPECT_TRUE(log.Mentions(LogLevel::Error, Aside(caseFile, 1).string()));
             store.SetInt("fresh", 1);
         }
         EXPECT_EQ(ReadBytes(Aside(caseFile, 1)), bytes);  // moved untouched
@@ -334,7 +327,7 @@ TEST_F(PreferenceStoreFiles, CopiesAsideNeverOverwriteOneAnother) {
     WriteBytes(file, "second garbage");
     {
         PreferenceStore store(file);
-        EXPECT_TRUE(Mentions(log, LogLevel::Error, Aside(file, 2).string()));
+        EXPECT_TRUE(log.Mentions(LogLevel::Error, Aside(file, 2).string()));
         store.SetInt("works", 1);
     }
     EXPECT_EQ(ReadBytes(Aside(file, 1)), "first garbage");

@@ -14,12 +14,6 @@
 namespace rc {
 namespace {
 
-// Whether a line of the level holds the text.
-bool Logged(const LogCapture& log, LogLevel level, std::string_view part) {
-    for (const LogLine& line : log.Lines())
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
-    return false;
-}
 
 const Color kRed = Color::Red(), kGreen = Color::Green(), kBlue = Color::Blue(), kWhite = Color::White();
 
@@ -71,7 +65,7 @@ TEST_F(TextureTest, ReadPixelsKeepsTheOverlapOfARectangleThatDoesNotFit) {
     Texture2D texture(4, 4, TextureFormat::RGBA32);
     // Half of the rectangle lies left of the source: its right half lands at x 2..3.
     texture.ReadPixels(*source, Rect(-2, 0, 4, 4), 0, 0);
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "only the overlap is read"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "only the overlap is read"));
     EXPECT_EQ(texture.GetPixel(2, 0), kRed);
     EXPECT_EQ(texture.GetPixel(3, 3), kBlue);
     EXPECT_EQ(texture.GetPixel(1, 0), Color::Clear());
@@ -79,7 +73,7 @@ TEST_F(TextureTest, ReadPixelsKeepsTheOverlapOfARectangleThatDoesNotFit) {
     // Wider than the destination: cut at its edge.
     log.Clear();
     texture.ReadPixels(*source, Rect(0, 0, 8, 4), 2, 0);
-    EXPECT_TRUE(Logged(log, LogLevel::Warning, "only the overlap is read"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "only the overlap is read"));
     EXPECT_EQ(texture.GetPixel(3, 0), kRed);
     // Entirely outside: nothing read.
     texture.ReadPixels(*source, Rect(20, 20, 4, 4), 0, 0);
