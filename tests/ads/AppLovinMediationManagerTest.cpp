@@ -11,6 +11,7 @@
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/engine/PreferenceStore.h"
 #include "support/EngineFixture.h"
+#include "support/SteadyAdProfile.h"
 
 namespace rc {
 namespace {
@@ -25,24 +26,7 @@ const std::string kRewarded = "00000000000000d3";
 constexpr const char* kKeyVariable = "ROCKETCITY_ADS_SDK_KEY";
 constexpr double kFrame = 0.125;  // exact in binary, so times compare exactly
 
-// Everything fills, displays and is watched, at fixed times: init 0.5 s, loads 1 s, adverts 5 s, reward at 3
-// s.
-AdSandboxProfile Steady() {
-    AdSandboxProfile p;
-    p.name = "steady";
-    p.initDelay = 0.5;
-    p.fillRate = 1;
-    p.loadLatency = 1;
-    p.loadLatencyJitter = 0;
-    p.displayFailureRate = 0;
-    p.watchRate = 1;
-    p.clickRate = 0;
-    p.adDuration = 5;
-    p.rewardAfter = 3;
-    p.closeEarlyAfter = 1;
-    p.bannerRefresh = 0;
-    return p;
-}
+AdSandboxProfile Steady() { return testing::SteadyAdProfile(); }
 
 class AppLovinMediationManagerTest : public testing::EngineFixture {
 protected:

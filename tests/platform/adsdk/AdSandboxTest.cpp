@@ -7,6 +7,7 @@
 
 #include "platform/adsdk/AdSandbox.h"
 #include "support/EngineFixture.h"
+#include "support/SteadyAdProfile.h"
 
 namespace rc {
 namespace {
@@ -16,23 +17,7 @@ const std::string kUnit = "0123456789abcdef";
 const std::string kOtherUnit = "fedcba9876543210";
 constexpr double kFrame = 0.125;  // exact in binary, so event times read as round numbers
 
-// Everything fills and displays, at fixed times.
-AdSandboxProfile Steady() {
-    AdSandboxProfile p;
-    p.name = "steady";
-    p.initDelay = 0.5;
-    p.fillRate = 1;
-    p.loadLatency = 1;
-    p.loadLatencyJitter = 0;
-    p.displayFailureRate = 0;
-    p.watchRate = 1;
-    p.clickRate = 0;
-    p.adDuration = 5;
-    p.rewardAfter = 3;
-    p.closeEarlyAfter = 1;
-    p.bannerRefresh = 0;
-    return p;
-}
+AdSandboxProfile Steady() { return testing::SteadyAdProfile(); }
 
 std::string At(double t) {
     char text[32];
