@@ -41,7 +41,7 @@ namespace rc {
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
-        r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a spinning cube and a ticking clock"});
+        r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
     return registry;
