@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -93,70 +94,91 @@ struct BoostWorld {
     }
 };
 
+// Collects the faces one after another, as PlanarFaces does, into storage kept between calls.
 struct FaceCollector : public boost::planar_face_traversal_visitor {
-    Faces* faces;
-    void begin_face() { faces->emplace_back(); }
+    PlanarFaces::FaceList* faces;
+    void begin_face() {}
     template <class Vertex>
     void next_vertex(Vertex v) {
-        faces->back().push_back(static_cast<int>(v));
+        faces->halfEdges.push_back(static_cast<int>(v));
+    }
+    void end_face() { faces->starts.push_back(static_cast<int>(faces->halfEdges.size())); }
+};
+
+// The embedding (each vertex's edges by angle) and the traversal, into buffers kept between calls like
+// PlanarFaces's; then the outer face, the one of the largest area, is dropped.
+struct BoostFaceFinder {
+    std::vector<std::vector<BoostEdge>> embedding;
+    std::vector<std::pair<double, BoostEdge>> around;
+    PlanarFaces::FaceList faces;
+
+    const PlanarFaces::FaceList& Find(const BoostWorld& world, const PlaneGraph& g) {
+        const BoostGraph& graph = world.graph;
+        auto edgeIndex = boost::get(boost::edge_index, graph);
+        embedding.resize(boost::num_vertices(graph));
+        for (size_t v = 0; v < embedding.size(); ++v) {
+            around.clear();
+            for (auto [it, end] = boost::out_edges(v, graph); it != end; ++it) {
+                const int e = boost::get(edgeIndex, *it);
+                double a = world.angle[static_cast<size_t>(e)];
+                if (boost::source(*it, graph) != static_cast<size_t>(g.edges[static_cast<size_t>(e)].a))
+                    a = std::fmod(a + 2, 4.0);
+                around.emplace_back(a, *it);
+            }
+            std::sort(around.begin(), around.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            embedding[v].clear();
+            for (const auto& [a, e] : around) embedding[v].push_back(e);
+        }
+        faces.halfEdges.clear();
+        faces.starts.assign(1, 0);
+        FaceCollector visitor;
+        visitor.faces = &faces;
+        boost::planar_face_traversal(graph, &embedding[0], visitor, edgeIndex);
+        size_t outer = 0;
+        double largest = -1;
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const std::span<const int> f = faces[i];
+            double area = 0;
+            for (size_t k = 0; k < f.size(); ++k) {
+                const Vector2z p = g.points[static_cast<size_t>(f[k])];
+                const Vector2z q = g.points[static_cast<size_t>(f[(k + 1) % f.size()])];
+                area += static_cast<double>(p.x) * q.z - static_cast<double>(q.x) * p.z;
+            }
+            if (std::abs(area) > largest) largest = std::abs(area), outer = i;
+        }
+        const int from = faces.starts[outer], to = faces.starts[outer + 1];
+        faces.halfEdges.erase(faces.halfEdges.begin() + from, faces.halfEdges.begin() + to);
+        faces.starts.erase(faces.starts.begin() + static_cast<std::ptrdiff_t>(outer) + 1);
+        for (size_t i = outer + 1; i < faces.starts.size(); ++i) faces.starts[i] -= to - from;
+        return faces;
     }
 };
 
-// The embedding (each vertex's edges by angle) and the traversal; the outer face, the one of the largest
-// area, is dropped.
-Faces BoostFaces(const BoostWorld& world, const PlaneGraph& g) {
-    const BoostGraph& graph = world.graph;
-    auto edgeIndex = boost::get(boost::edge_index, graph);
-    std::vector<std::vector<BoostEdge>> embedding(boost::num_vertices(graph));
-    std::vector<std::pair<double, BoostEdge>> around;
-    for (size_t v = 0; v < embedding.size(); ++v) {
-        around.clear();
-        for (auto [it, end] = boost::out_edges(v, graph); it != end; ++it) {
-            const int e = boost::get(edgeIndex, *it);
-            double a = world.angle[static_cast<size_t>(e)];
-            if (boost::source(*it, graph) != static_cast<size_t>(g.edges[static_cast<size_t>(e)].a))
-                a = std::fmod(a + 2, 4.0);
-            around.emplace_back(a, *it);
-        }
-        std::sort(around.begin(), around.end(),
-                  [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& [a, e] : around) embedding[v].push_back(e);
-    }
+Faces Nested(const PlanarFaces::FaceList& list) {
     Faces faces;
-    FaceCollector visitor;
-    visitor.faces = &faces;
-    boost::planar_face_traversal(graph, &embedding[0], visitor, edgeIndex);
-    size_t outer = 0;
-    double largest = -1;
-    for (size_t i = 0; i < faces.size(); ++i) {
-        double area = 0;
-        for (size_t k = 0; k < faces[i].size(); ++k) {
-            const Vector2z p = g.points[static_cast<size_t>(faces[i][k])];
-            const Vector2z q = g.points[static_cast<size_t>(faces[i][(k + 1) % faces[i].size()])];
-            area += static_cast<double>(p.x) * q.z - static_cast<double>(q.x) * p.z;
-        }
-        if (std::abs(area) > largest) largest = std::abs(area), outer = i;
-    }
-    faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(outer));
+    for (size_t i = 0; i < list.size(); ++i) faces.emplace_back(list[i].begin(), list[i].end());
     return faces;
 }
 
 void BM_FacesPlanarFaces(benchmark::State& state) {
     const PlaneGraph g = Grid(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(PlanarFaces::BoundedFaces(g.points, g.edges));
-    state.counters["faces"] = static_cast<double>(g.edges.size() - g.points.size() + 1);
+    PlanarFaces finder;
+    for (auto _ : state) benchmark::DoNotOptimize(finder.Find(g.points, g.edges).size());
+    state.counters["faces"] = static_cast<double>(finder.Find(g.points, g.edges).size());
 }
 
 void BM_FacesBoostGraph(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const PlaneGraph g = Grid(n);
     const BoostWorld world(g);
+    BoostFaceFinder finder;
     const Faces ours = Normalized(PlanarFaces::BoundedFaceVertices(g.points, g.edges), g);
-    if (ours.size() != static_cast<size_t>(n) * n || Normalized(BoostFaces(world, g), g) != ours) {
+    if (ours.size() != static_cast<size_t>(n) * n || Normalized(Nested(finder.Find(world, g)), g) != ours) {
         state.SkipWithError("Boost.Graph and PlanarFaces found different faces");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(BoostFaces(world, g));
+    for (auto _ : state) benchmark::DoNotOptimize(finder.Find(world, g).size());
     state.counters["faces"] = static_cast<double>(ours.size());
 }
 
@@ -181,8 +203,14 @@ struct City {
     bool complete() const { return graph->cells().size() == static_cast<size_t>(n) * n; }
 };
 
-City& CityOf(int n) {
+// Ended by main before the process's own statics (the object table among them) go.
+std::unique_ptr<City>& CurrentCity() {
     static std::unique_ptr<City> city;
+    return city;
+}
+
+City& CityOf(int n) {
+    std::unique_ptr<City>& city = CurrentCity();
     if (!city || city->n != n) {
         city.reset();
         city = std::make_unique<City>(n);
@@ -240,4 +268,11 @@ BENCHMARK(BM_FindCycles)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditThenUpdateCells)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildAllCells)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CurrentCity().reset();
+    return 0;
+}

@@ -20,6 +20,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/roads/Cell.h"
+#include "platform/roads/Graph.h"
+#include "platform/roads/GraphNode.h"
+#include "platform/roads/Road.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/HoldButton.h"
@@ -73,6 +77,10 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<TerrainCollider>();
     ComponentType::Of<Terrain>();
     ComponentType::Of<Rigidbody>();
+    ComponentType::Of<Graph>();
+    ComponentType::Of<GraphNode>();
+    ComponentType::Of<Road>();
+    ComponentType::Of<Cell>();
     ComponentType::Of<VehicleController>();
     ComponentType::Of<EngineAudio>();
     ComponentType::Of<VehicleCamera>();

@@ -59,6 +59,7 @@ void Cell::Settings(SettingList<Cell>& s) {
         .Add("lotSize", &Cell::lotSize)
         .Add("buildingType", &Cell::buildingType)
         .Add("lotsUseRoadHeight", &Cell::lotsUseRoadHeight)
+        .Add("flattenAmount", &Cell::flattenAmount)
         .Add("randomColor", &Cell::randomColor)
         .Add("graph", &Cell::graph)
         .Add("outline", &Cell::outline)
@@ -138,6 +139,7 @@ void Cell::ClearGenerated() {
 void Cell::Regenerate() {
     ClearGenerated();
     generated_ = true;
+    if (const Graph* g = graph.Get()) flattenAmount = g->FlattenAmount();
     layout = CellGenerator::Generate(RoadGeometry::Flat(outline), outlineWidths, parameters());
     float roadHeight = 0;
     for (const Vector3& p : outline) roadHeight += p.y / static_cast<float>(outline.size());

@@ -48,6 +48,9 @@ public:
     // along each of its edges (outline[i] to outline[i + 1]).
     std::vector<Vector3> outline;
     std::vector<float> outlineWidths;
+    // The designer's flatten amount (through the graph) when the inner roads were last built, kept with
+    // them for the designer's terrain work.
+    int flattenAmount = 0;
     // What the last Regenerate made.
     std::vector<Ref<Lot>> lots;
     std::vector<Ref<Building>> buildings;

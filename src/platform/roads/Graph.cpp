@@ -43,6 +43,8 @@ struct Box {
         maxX += margin;
         maxZ += margin;
     }
+    Box(Vector2z lo, Vector2z hi, double margin = 0)
+        : minX(lo.x - margin), minZ(lo.z - margin), maxX(hi.x + margin), maxZ(hi.z + margin) {}
     bool Overlaps(const Box& o) const {
         return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ;
     }
@@ -61,6 +63,13 @@ std::vector<Vector3> Centreline(const Road& road) {
     line.front() = road.startNode->position();
     line.back() = road.endNode->position();
     return line;
+}
+
+// Point j of a connected road's centre line, with its ends on its nodes.
+Vector3 LinePoint(const Road& road, size_t j, Vector3 start, Vector3 end) {
+    if (j == 0) return start;
+    if (j + 1 >= std::max<size_t>(road.points.size(), 2)) return end;
+    return road.points[j];
 }
 
 // The points moved by `delta` where they start (or end) and less and less towards the other end, by length
@@ -102,6 +111,12 @@ void Graph::Settings(SettingList<Graph>& s) {
 }
 
 void Graph::Awake() {
+    EnsureReady();
+}
+
+void Graph::EnsureReady() {
+    if (ready_) return;
+    ready_ = true;
     terrainLayer_ = EnsureLayer(terrainTag);
     cellLayer_ = EnsureLayer(cellTag);
     roadLayer_ = EnsureLayer(roadTag);
@@ -155,13 +170,14 @@ bool Graph::NearNodeOrRoad(Vector3 position, const GraphNode* self) const {
     for (const Ref<Road>& r : roads_) {
         const Road* road = r.Get();
         if (!road || (self && (road->startNode.Get() == self || road->endNode.Get() == self))) continue;
-        if (!Box(road->points, minNodeDistance).Contains(position)) continue;
+        if (!Box(road->boundsMin(), road->boundsMax(), minNodeDistance).Contains(position)) continue;
         if (RoadGeometry::DistanceToPolyline(p, road->points) < minNodeDistance) return true;
     }
     return false;
 }
 
 GraphNode* Graph::NewNode(Vector3 position, float scale) {
+    EnsureReady();  // also before Awake, inside a scene build
     Compact();
     if (!Finite(position) || !std::isfinite(scale)) {
         Log::Warning("Graph: a node needs a finite position and scale");
@@ -212,10 +228,11 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
         for (const Ref<Road>& r : node->roads) {
             const Road* road = r.Get();
             if (!road || ignored(road) || !road->startNode || !road->endNode) continue;
-            const std::vector<Vector3> line = Centreline(*road);
+            const Vector3 start = road->startNode->position(), end = road->endNode->position();
+            const size_t m = std::max<size_t>(road->points.size(), 2);
             const Vector2z other = road->startNode.Get() == node
-                                       ? Leaving(line[0], line[1])
-                                       : Leaving(line[line.size() - 1], line[line.size() - 2]);
+                                       ? Leaving(start, LinePoint(*road, 1, start, end))
+                                       : Leaving(end, LinePoint(*road, m - 2, start, end));
             if (RoadGeometry::AngleBetween(leaving, other) < minRoadAngle) return false;
         }
     }
@@ -224,10 +241,12 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
     for (const Ref<Road>& r : roads_) {
         const Road* road = r.Get();
         if (!road || ignored(road) || road->points.size() < 2) continue;
-        const std::vector<Vector3> line = road->startNode && road->endNode ? Centreline(*road) : road->points;
-        if (!Box(line).Overlaps(tight)) continue;
-        const size_t m = line.size();
-        // The piece of this road that starts at node x, as an index into `line`, or -1.
+        if (!Box(road->boundsMin(), road->boundsMax()).Overlaps(tight)) continue;
+        const bool connected = road->startNode && road->endNode;
+        const Vector3 start = connected ? road->startNode->position() : road->points.front();
+        const Vector3 end = connected ? road->endNode->position() : road->points.back();
+        const size_t m = road->points.size();
+        // The piece of this road that starts at node x, as an index into its points, or -1.
         auto pieceAt = [&](const GraphNode* x) -> long {
             if (road->startNode.Get() == x) return 0;
             if (road->endNode.Get() == x) return static_cast<long>(m) - 2;
@@ -239,8 +258,8 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
             for (size_t j = 0; j + 1 < m; ++j) {
                 if (i == 0 && static_cast<long>(j) == sharedA) continue;
                 if (i == n - 2 && static_cast<long>(j) == sharedB) continue;
-                if (RoadGeometry::SegmentsIntersect(p, q, RoadGeometry::Flat(line[j]),
-                                                    RoadGeometry::Flat(line[j + 1])))
+                if (RoadGeometry::SegmentsIntersect(p, q, RoadGeometry::Flat(LinePoint(*road, j, start, end)),
+                                                    RoadGeometry::Flat(LinePoint(*road, j + 1, start, end))))
                     return false;
             }
         }
@@ -249,6 +268,7 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
 }
 
 bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLength, int flattenAmount) {
+    EnsureReady();  // also before Awake, inside a scene build
     Compact();
     if (!a || !b) {
         Log::Warning("Graph: ConnectNodes needs two nodes");
@@ -269,9 +289,13 @@ bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLen
     const Vector3 from = a->position(), to = b->position();
     if (!PassesGraphTest({from, to}, *a, *b, {})) return false;
 
+    // Names of connected roads are unique by their node names; only a road taken in by AddRoad can clash.
     std::string name = "Road_" + a->name() + "_" + b->name();
-    for (int k = 2; FindRoad(name); ++k)
-        name = "Road_" + a->name() + "_" + b->name() + "_" + std::to_string(k);
+    auto taken = [&](const std::string& candidate) {
+        return std::any_of(addedRoads_.begin(), addedRoads_.end(),
+                           [&](const Ref<Road>& r) { return r && r->sceneObject().name == candidate; });
+    };
+    for (int k = 2; taken(name); ++k) name = "Road_" + a->name() + "_" + b->name() + "_" + std::to_string(k);
     SceneObject& object = engine().CreateObject(name, &transform());
     object.tag = roadTag;
     object.layer = roadLayer_;
@@ -387,41 +411,60 @@ bool Graph::DestroyRoad(std::string_view name) {
 }
 
 std::vector<GraphCycle> Graph::FindCycles() const {
-    std::unordered_map<const GraphNode*, int> index;
-    index.reserve(masterNodes_.size());
     std::vector<const GraphNode*> nodes;
+    std::vector<Vector3> positions;
     std::vector<Vector2z> points;
+    nodes.reserve(masterNodes_.size());
+    positions.reserve(masterNodes_.size());
+    points.reserve(masterNodes_.size());
     for (const Ref<GraphNode>& n : masterNodes_) {
-        const GraphNode* node = n.Get();
+        GraphNode* node = n.Get();
         if (!node) continue;
-        index.emplace(node, static_cast<int>(nodes.size()));
+        node->index_ = static_cast<int>(nodes.size());
         nodes.push_back(node);
-        points.push_back(RoadGeometry::Flat(node->position()));
+        positions.push_back(node->position());
+        points.push_back(RoadGeometry::Flat(positions.back()));
     }
+    auto indexOf = [&](const GraphNode* node) {
+        return node && node->index_ >= 0 && static_cast<size_t>(node->index_) < nodes.size() &&
+                       nodes[static_cast<size_t>(node->index_)] == node
+                   ? node->index_
+                   : -1;
+    };
     std::vector<PlanarFaces::Edge> edges;
     std::vector<const Road*> edgeRoads;
     std::vector<Vector2z> directions;
     std::vector<double> areas;
     edges.reserve(roads_.size());
+    edgeRoads.reserve(roads_.size());
+    directions.reserve(2 * roads_.size());
+    areas.reserve(2 * roads_.size());
     for (const Ref<Road>& r : roads_) {
         const Road* road = r.Get();
         if (!road) continue;
-        const auto a = index.find(road->startNode.Get()), b = index.find(road->endNode.Get());
-        if (a == index.end() || b == index.end() || a->second == b->second) continue;
-        const std::vector<Vector3> line = Centreline(*road);
+        const int a = indexOf(road->startNode.Get()), b = indexOf(road->endNode.Get());
+        if (a < 0 || b < 0 || a == b) continue;
+        const Vector3 start = positions[static_cast<size_t>(a)], end = positions[static_cast<size_t>(b)];
+        const size_t m = std::max<size_t>(road->points.size(), 2);
         double area = 0;
-        for (size_t i = 0; i + 1 < line.size(); ++i)
-            area += 0.5 * (static_cast<double>(line[i].x) * line[i + 1].z -
-                           static_cast<double>(line[i + 1].x) * line[i].z);
-        edges.push_back({a->second, b->second});
+        Vector3 previous = start;
+        for (size_t j = 1; j < m; ++j) {
+            const Vector3 p = LinePoint(*road, j, start, end);
+            area += 0.5 * (static_cast<double>(previous.x) * p.z - static_cast<double>(p.x) * previous.z);
+            previous = p;
+        }
+        edges.push_back({a, b});
         edgeRoads.push_back(road);
-        directions.push_back(Leaving(line[0], line[1]));
-        directions.push_back(Leaving(line[line.size() - 1], line[line.size() - 2]));
+        directions.push_back(Leaving(start, LinePoint(*road, 1, start, end)));
+        directions.push_back(Leaving(end, LinePoint(*road, m - 2, start, end)));
         areas.push_back(area);
         areas.push_back(-area);
     }
     std::vector<GraphCycle> cycles;
-    for (const std::vector<int>& face : PlanarFaces::BoundedFaces(points, edges, directions, areas)) {
+    const PlanarFaces::FaceList& faces = faceFinder_.Find(points, edges, directions, areas);
+    cycles.reserve(faces.size());
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const std::span<const int> face = faces[f];
         GraphCycle cycle;
         cycle.nodes.reserve(face.size());
         cycle.roads.reserve(face.size());
@@ -453,6 +496,7 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
 }
 
 void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
+    EnsureReady();  // also before Awake, inside a scene build
     Compact();
     std::unordered_map<std::string, Cell*> existing;
     existing.reserve(cells_.size());
@@ -483,10 +527,11 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         std::vector<float> widths;
         for (size_t i = 0; i < n; ++i) {
             const Road& road = *cycle.roads[i];
-            std::vector<Vector3> line = Centreline(road);
-            if (!cycle.forward[i]) std::reverse(line.begin(), line.end());
-            for (size_t k = 0; k + 1 < line.size(); ++k) {
-                outline.push_back(line[k]);
+            const Vector3 start = road.startNode->position(), end = road.endNode->position();
+            const size_t m = std::max<size_t>(road.points.size(), 2);
+            // Every point of the road but the one at the next node, in the loop's direction.
+            for (size_t k = 0; k + 1 < m; ++k) {
+                outline.push_back(LinePoint(road, cycle.forward[i] ? k : m - 1 - k, start, end));
                 widths.push_back(road.width);
             }
         }
@@ -497,10 +542,10 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
             cell->cycle = cycle;
         } else {
             cell = &CreateCell(cycle, key);
+            cell->SetGraphicsVisible(cellGraphics_);
         }
         if (cell->outline != outline || cell->outlineWidths != widths)
             cell->SetOutline(std::move(outline), std::move(widths));
-        cell->SetGraphicsVisible(cellGraphics_);
         kept.emplace_back(cell);
     }
     for (auto& [key, cell] : existing) engine().DestroyImmediate(cell->sceneObject());
@@ -583,6 +628,8 @@ bool Graph::AddRoad(SceneObject& roadObject) {
         }
     }
     roads_.emplace_back(road);
+    std::erase_if(addedRoads_, [](const Ref<Road>& r) { return !r; });
+    addedRoads_.emplace_back(road);
     return true;
 }
 
@@ -596,6 +643,7 @@ void Graph::ClearGraph() {
     masterNodes_.clear();
     for (const Ref<GraphNode>& n : nodes)
         if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
+    addedRoads_.clear();
     nodeCounter = 0;
     cellCounter_ = 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/engine/Vector3.h"
 #include "platform/roads/GraphCycle.h"
 #include "platform/roads/GraphDesigner.h"
+#include "platform/roads/PlanarFaces.h"
 
 namespace rc {
 
@@ -103,6 +104,7 @@ public:
                          const std::vector<const Road*>& ignore) const;
 
 private:
+    void EnsureReady();
     int EnsureLayer(const std::string& name);
     bool NearNodeOrRoad(Vector3 position, const GraphNode* self) const;
     void DestroyRoadObject(Road& road);
@@ -113,10 +115,14 @@ private:
 
     std::vector<Ref<GraphNode>> masterNodes_;
     std::vector<Ref<Road>> roads_;
+    std::vector<Ref<Road>> addedRoads_;  // taken in by AddRoad
     std::vector<Ref<Cell>> cells_;
     std::shared_ptr<Mesh> nodeMesh_;
+    // Keeps its buffers from one search for loops to the next.
+    mutable PlanarFaces faceFinder_;
     int nodeLayer_ = 0, roadLayer_ = 0, cellLayer_ = 0, terrainLayer_ = 0;
     int cellCounter_ = 0;
+    bool ready_ = false;
     bool nodeGraphics_ = true;
     bool cellGraphics_ = true;
 };

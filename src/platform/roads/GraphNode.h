@@ -31,6 +31,10 @@ public:
     void ChangeMaterial(std::shared_ptr<Material> material);
     // The road between this node and `other`, or nullptr.
     Road* RoadTo(const GraphNode& other) const;
+
+private:
+    friend class Graph;
+    int index_ = -1;  // the node's place in the graph's arrays while it looks for loops
 };
 
 }  // namespace rc

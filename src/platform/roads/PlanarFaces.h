@@ -30,7 +30,7 @@ public:
         size_t size() const { return starts.size() - 1; }
         std::span<const int> operator[](size_t i) const {
             return std::span<const int>(halfEdges).subspan(static_cast<size_t>(starts[i]),
-                                                          static_cast<size_t>(starts[i + 1] - starts[i]));
+                                                           static_cast<size_t>(starts[i + 1] - starts[i]));
         }
     };
 
@@ -44,7 +44,8 @@ public:
                          std::span<const Vector2z> directions = {}, std::span<const double> areaTerms = {});
 
     // The same, each face a list of its own.
-    static std::vector<std::vector<int>> BoundedFaces(std::span<const Vector2z> points, std::span<const Edge> edges,
+    static std::vector<std::vector<int>> BoundedFaces(std::span<const Vector2z> points,
+                                                      std::span<const Edge> edges,
                                                       std::span<const Vector2z> directions = {},
                                                       std::span<const double> areaTerms = {});
 
@@ -67,15 +68,14 @@ public:
 
 private:
     struct Slot {
-        double angle;
+        float angle;
         int halfEdge;
     };
     std::vector<int> offsets_;
     std::vector<int> fill_;
     std::vector<Slot> slots_;
-    std::vector<int> position_;
     std::vector<int> next_;
-    std::vector<unsigned char> visited_;
+    std::vector<double> area_;
     FaceList faces_;
 };
 

@@ -78,6 +78,12 @@ void Road::Replot(const std::vector<Vector3>& newPoints) {
         width = 1;
     }
     points = RoadGeometry::Subdivide(clean, static_cast<float>(std::max(segmentLength, 1)));
+    boundsMin_ = points.empty() ? Vector2z{} : RoadGeometry::Flat(points[0]);
+    boundsMax_ = boundsMin_;
+    for (const Vector3& p : points) {
+        boundsMin_ = {std::min(boundsMin_.x, p.x), std::min(boundsMin_.z, p.z)};
+        boundsMax_ = {std::max(boundsMax_.x, p.x), std::max(boundsMax_.z, p.z)};
+    }
     if (controlPoints.empty() && points.size() >= 2) controlPoints = {points.front(), points.back()};
 
     auto* filter = GetComponent<MeshFilter>();

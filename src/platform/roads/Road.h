@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/Vector2z.h"
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Mesh.h"
@@ -45,11 +46,15 @@ public:
     bool selected() const { return selected_; }
     // The mesh of the last replot (nullptr before the first).
     std::shared_ptr<const Mesh> mesh() const { return mesh_; }
+    // The ground-plane box around `points` as last replotted, for quick rejection in the graph test.
+    Vector2z boundsMin() const { return boundsMin_; }
+    Vector2z boundsMax() const { return boundsMax_; }
 
 private:
     void ApplyColor();
 
     std::shared_ptr<Mesh> mesh_;
+    Vector2z boundsMin_, boundsMax_;
     bool selected_ = false;
 };
 

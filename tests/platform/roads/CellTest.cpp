@@ -72,6 +72,20 @@ TEST_F(CellTest, RegenerateMakesLotsAndBuildingsAsChildObjects) {
     EXPECT_FALSE(cell.generated());
 }
 
+class FixedDesigner : public GraphDesigner {
+public:
+    int FlattenAmount() const override { return 7; }
+};
+
+TEST_F(CellTest, InnerRoadsTakeTheDesignersFlattenAmount) {
+    Cell& cell = Block();
+    cell.Regenerate();
+    EXPECT_EQ(cell.flattenAmount, 12);  // without a designer
+    graph->designer = &engine->CreateObject("Designer").AddComponent<FixedDesigner>();
+    cell.Regenerate();
+    EXPECT_EQ(cell.flattenAmount, 7);
+}
+
 TEST_F(CellTest, LotsFollowTheRoadsOrTheTerrain) {
     SceneObject& ground = engine->CreateObject("Ground");
     ground.transform().SetPosition({-50, -3, -50});

@@ -134,7 +134,7 @@ TEST_F(GraphTest, GraphTestRules) {
     GraphNode* a = Node(0, 0);
     EXPECT_FALSE(Connect(a, a));
     EXPECT_FALSE(Connect(a, nullptr));
-    EXPECT_TRUE(Logged(LogLevel::Warning, "ConnectNodes needs two nodes"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "ConnectNodes needs two nodes"));
 }
 
 TEST_F(GraphTest, RoadsAreTaggedSolidStripsAlongTheirPoints) {
@@ -170,7 +170,7 @@ TEST_F(GraphTest, RoadsAreTaggedSolidStripsAlongTheirPoints) {
     EXPECT_EQ(HitFromAbove(*engine, 15, 0, "Road"), nullptr);
     EXPECT_EQ(HitFromAbove(*engine, 15, 20, "Road"), &road->sceneObject());
     road->Replot({Vector3{1, 0, std::nanf("")}});
-    EXPECT_TRUE(Logged(LogLevel::Warning, "needs two points or more"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "needs two points or more"));
 }
 
 TEST_F(GraphTest, DestroyNodeTakesItsRoadsWithIt) {
@@ -321,7 +321,7 @@ TEST_F(GraphTest, AddRoadJoinsARoadMadeElsewhere) {
     EXPECT_EQ(road.points.front(), n[2]->position());
     EXPECT_EQ(graph->FindCycles().size(), 1u);
     EXPECT_FALSE(graph->AddRoad(engine->CreateObject("Not a road")));
-    EXPECT_TRUE(Logged(LogLevel::Warning, "which has no Road"));
+    EXPECT_TRUE(log.Mentions(LogLevel::Warning, "which has no Road"));
     graph->ClearGraph();
     EXPECT_EQ(engine->Find("Custom"), nullptr);
 }

@@ -47,13 +47,6 @@ protected:
         return names;
     }
 
-    // A line at `level` that contains `text`.
-    bool Logged(LogLevel level, const std::string& text) const {
-        for (const LogLine& l : log.Lines())
-            if (l.level == level && l.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-
     Graph* graph = nullptr;
 };
 
