@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/PreferenceStore.h"
@@ -127,7 +128,7 @@ SceneObject& Engine::CreateTemplate(std::string name) {
 
 SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
     BuildScope scope(*this);
-    std::vector<std::pair<Object*, Object*>> map;
+    std::unordered_map<const Object*, Object*> map;  // original part → its copy
     std::vector<Component*> copies;
 
     auto copyTree = [&](auto&& self, const SceneObject& src, Transform* copyParent) -> SceneObject& {
@@ -137,8 +138,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
         o->layer = src.layer;
         o->active_ = src.active_;
         o->template_ = copyParent && copyParent->sceneObject().template_;
-        map.emplace_back(const_cast<SceneObject*>(&src), o);
-        map.emplace_back(&src.transform(), &o->transform());
+        map.emplace(&src, o);
+        map.emplace(&src.transform(), &o->transform());
         Transform& t = o->transform();
         t.localPosition = src.transform().localPosition;
         t.localRotation = src.transform().localRotation;
@@ -154,7 +155,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
                 continue;
             }
             Component& copy = o->Attach(c->Type().clone(*c), c->Type());
-            map.emplace_back(c.get(), &copy);
+            map.emplace(c.get(), &copy);
             copies.push_back(&copy);
         }
         for (Transform* child : src.transform().children()) self(self, child->sceneObject(), &t);
@@ -173,9 +174,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
     }
     // Settings that point into the copied hierarchy now point at the copies.
     auto lookup = [&](Object* o) -> Object* {
-        for (const auto& [from, to] : map)
-            if (from == o) return to;
-        return o;
+        const auto it = map.find(o);
+        return it == map.end() ? o : it->second;
     };
     for (Component* c : copies)
         for (const auto& s : c->Type().settings) s->Remap(*c, lookup);
