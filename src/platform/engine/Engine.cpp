@@ -85,17 +85,24 @@ bool Engine::Guard(Component& c, const char* hook, F&& f) {
     try {
         f();
         return true;
-    } catch (const std::exception& e) {
-        ++uncaughtErrors_;
-        const Object* alive = Object::Lookup(id);
-        Log::Error(std::string("uncaught error in ") + (alive ? c.Type().name : std::string("a component")) +
-                   "." + hook + (alive ? " on \"" + c.sceneObject().name + "\"" : std::string()) + ": " +
-                   e.what());
     } catch (...) {
-        ++uncaughtErrors_;
-        Log::Error(std::string("uncaught error in ") + hook);
+        LogHookError(Object::Lookup(id) ? &c : nullptr, hook);
     }
     return false;
+}
+
+void Engine::LogHookError(const Component* alive, const char* hook) {
+    ++uncaughtErrors_;
+    std::string what = "unknown error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::Error(std::string("uncaught error in ") + (alive ? alive->Type().name : std::string("a component")) +
+               "." + hook + (alive ? " on \"" + alive->sceneObject().name + "\"" : std::string()) + ": " +
+               what);
 }
 
 bool Engine::CallHook(Component& c, const char* hook, const std::function<void()>& call) {
@@ -347,21 +354,6 @@ void Engine::QueueStart(Component& c) {
     pendingStarts_.emplace_back(c);
 }
 
-void Engine::ReportHookError(const HookList& list, std::size_t index, Component* c, const char* hook) {
-    ++uncaughtErrors_;
-    // A component that destroyed itself before throwing has left the list; do not touch it then.
-    const bool alive = index < list.items.size() && list.items[index] == c;
-    std::string what = "unknown error";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    Log::Error(std::string("uncaught error in ") + (alive ? c->Type().name : std::string("a component")) +
-               "." + hook + (alive ? " on \"" + c->sceneObject().name + "\"" : std::string()) + ": " + what);
-}
-
 void Engine::ListLive(Component& c) {
     const ComponentType& type = c.Type();
     const auto t = static_cast<std::size_t>(type.index);
@@ -513,7 +505,8 @@ void Engine::RunHook(Hook hook) {
             try {
                 call(*c);
             } catch (...) {
-                ReportHookError(list, i, c, kNames[h]);
+                // A component that destroyed itself before throwing has left the list; do not touch it then.
+                LogHookError(i < list.items.size() && list.items[i] == c ? c : nullptr, kNames[h]);
             }
         }
     }

@@ -192,7 +192,8 @@ private:
     void BuildScene(const SceneEntry& scene);
     template <class F>
     bool Guard(Component& c, const char* hook, F&& f);
-    void ReportHookError(const HookList& list, std::size_t index, Component* c, const char* hook);
+    // Logs and counts the exception being handled; `alive` is the component when it still exists.
+    void LogHookError(const Component* alive, const char* hook);
 
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SlabClip.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -132,16 +133,6 @@ float DragToDamping(float drag) {
     if (!(drag > 0)) return 0;
     const float dt = Time::kFixedDeltaTime;
     return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
-}
-
-// Narrows t0..t1 to where p + d·t lies within [lo, hi]; false when nothing is left.
-bool Clip(float p, float d, float lo, float hi, float& t0, float& t1) {
-    if (d == 0) return p >= lo && p <= hi;
-    float a = (lo - p) / d, b = (hi - p) / d;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    return t0 <= t1;
 }
 
 // One transform of an object's parent chain with the local pose it had when last seen. Transforms do not
@@ -1267,8 +1258,9 @@ bool ClipToWorld(const btDbvtBroadphase& broadphase, const Ray& ray, float& t0, 
     btVector3 lo, hi;
     broadphase.getBroadphaseAabb(lo, hi);
     const Vector3 o = ray.origin, d = ray.direction;
-    return Clip(o.x, d.x, lo.x() - 1, hi.x() + 1, t0, t1) && Clip(o.y, d.y, lo.y() - 1, hi.y() + 1, t0, t1) &&
-           Clip(o.z, d.z, lo.z() - 1, hi.z() + 1, t0, t1);
+    return SlabClip<float>(o.x, d.x, lo.x() - 1, hi.x() + 1, t0, t1) &&
+           SlabClip<float>(o.y, d.y, lo.y() - 1, hi.y() + 1, t0, t1) &&
+           SlabClip<float>(o.z, d.z, lo.z() - 1, hi.z() + 1, t0, t1);
 }
 
 }  // namespace

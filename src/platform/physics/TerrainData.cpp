@@ -1,4 +1,5 @@
 #include "platform/physics/TerrainData.h"
+#include "platform/physics/SlabClip.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,16 +31,6 @@ int NearestResolution(int r) {
 
 float SafeExtent(float v) {
     return std::isfinite(v) && v >= TerrainData::kMinExtent ? v : TerrainData::kMinExtent;
-}
-
-// Narrows t0..t1 to where p + d·t lies within [lo, hi]; false when nothing is left.
-bool Clip(double p, double d, double lo, double hi, double& t0, double& t1) {
-    if (d == 0) return p >= lo && p <= hi;
-    double a = (lo - p) / d, b = (hi - p) / d;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    return t0 <= t1;
 }
 
 // Copies one row of a block into the map, clamped to 0..1; true when it held NaN (written as 0). Kept
@@ -184,7 +175,8 @@ bool TerrainData::RaycastAcross(Vector3 position, const Ray& ray, float maxDista
     const double oy = (ray.origin.y - position.y) / sy;
     const double dx = d.x / sx, dz = d.z / sz, dy = d.y / sy;
     double t0 = 0, t1 = maxDistance;
-    if (!Clip(ox, dx, 0, n, t0, t1) || !Clip(oz, dz, 0, n, t0, t1) || !Clip(oy, dy, 0, 1, t0, t1))
+    if (!SlabClip<double>(ox, dx, 0, n, t0, t1) || !SlabClip<double>(oz, dz, 0, n, t0, t1) ||
+        !SlabClip<double>(oy, dy, 0, 1, t0, t1))
         return false;
 
     auto cellOf = [n](double g) { return std::clamp(static_cast<int>(std::floor(g)), 0, n - 1); };
