@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsComponentTypes.h"
+#include "economy/ShopController.h"
+#include "flow/CameraShake.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -45,7 +47,7 @@ namespace rc {
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
-        r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
+        r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
     return registry;
@@ -88,6 +90,8 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<Image>();
     ComponentType::Of<Text>();
     RegisterAdsComponentTypes();
+    ComponentType::Of<ShopController>();
+    ComponentType::Of<CameraShake>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }
