@@ -2,7 +2,9 @@
 #include <map>
 
 #include "app/AutoplayDriver.h"
+#include "app/MenuAutoplay.h"
 #include "app/SampleAutoplay.h"
+#include "app/ScreenshotsAutoplay.h"
 
 namespace rc {
 
@@ -31,6 +33,9 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
+        Add("boot", [] { return std::make_unique<MenuAutoplay>(); });
+        Add("menu", [] { return std::make_unique<MenuAutoplay>(); });
+        Add("screenshots", [] { return std::make_unique<ScreenshotsAutoplay>(); });
         return true;
     }();
     (void)once;

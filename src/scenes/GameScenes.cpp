@@ -3,6 +3,7 @@
 #include "ads/AdsComponentTypes.h"
 #include "economy/ShopController.h"
 #include "flow/CameraShake.h"
+#include "flow/FlowComponentTypes.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -38,15 +39,21 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/BootScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
+#include "scenes/ScreenshotsScene.h"
 
 namespace rc {
 
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
+        r.Add({"boot", 0, BuildBootScene, "the game's start: lasting services, then the menu"});
+        r.Add({"menu", 1, BuildMenuScene, "the main menu: a button for each scene and the game's web page"});
+        r.Add({"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -92,6 +99,7 @@ void RegisterGameComponentTypes() {
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();
     ComponentType::Of<CameraShake>();
+    RegisterFlowComponentTypes();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/ScreenshotMaker.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/FileIO.h"
+#include "platform/engine/ImageConversion.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Texture2D.h"
+#include "support/EngineFixture.h"
+
+namespace rc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts how often its object is switched on.
+struct SwitchCounter : Component {
+    int switchedOn = 0;
+    void OnEnable() override { ++switchedOn; }
+};
+
+// A main camera with a plain background and a batch over switched-off objects, at a small size.
+class ScreenshotMakerTest : public testing::EngineFixture {
+protected:
+    Camera& MainCamera() {
+        SceneObject& o = engine->CreateObject("Main Camera");
+        o.tag = "MainCamera";
+        Camera& c = o.AddComponent<Camera>();
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color::FromBytes(200, 100, 50);
+        return c;
+    }
+    ScreenshotMaker& Maker(const std::vector<std::string>& names, int width = 64, int height = 40) {
+        std::vector<Ref<SceneObject>> items;
+        for (const std::string& name : names) {
+            SceneObject& item = engine->CreateObject(name);
+            item.SetActive(false);
+            items.emplace_back(&item);
+        }
+        return engine->CreateObject("Screenshots").AddComponent<ScreenshotMaker>([&](ScreenshotMaker& m) {
+            m.items = items;
+            m.width = width;
+            m.height = height;
+        });
+    }
+    fs::path Folder() const { return dataDir_ / "screenshots"; }
+    std::vector<std::string> FilesUnder(const fs::path& root) const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) out.push_back(fs::relative(e.path(), root).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(ScreenshotMakerTest, FileNamesCarryTheOptionalWordsTheNameAndTheSize) {
+    const struct {
+        const char *prefix, *postfix, *file;
+    } cases[] = {
+        {"car", "", "screen_car_Truck_1280x800.png"},
+        {"", "", "screen_Truck_1280x800.png"},
+        {"", "night", "screen_Truck_night_1280x800.png"},
+        {"car", "night", "screen_car_Truck_night_1280x800.png"},
+    };
+    ScreenshotMaker& maker = Maker({"Truck"}, 1280, 800);
+    for (const auto& c : cases) {
+        maker.prefix = c.prefix;
+        maker.postfix = c.postfix;
+        EXPECT_EQ(maker.ScreenShotName(), dataDir_.string() + "/screenshots/" + c.file);
+    }
+}
+
+TEST_F(ScreenshotMakerTest, EachObjectGetsOneRgbFileAndEndsSwitchedOff) {
+    Camera& camera = MainCamera();
+    ScreenshotMaker& maker = Maker({"Truck", "Rocket", "Pickup"});
+    for (const auto& item : maker.items) item->AddComponent<SwitchCounter>();
+    for (int frame = 0; frame < 10; ++frame) {
+        Step();
+        // Between frames the camera is as it was before any shot.
+        EXPECT_EQ(camera.targetTexture, nullptr);
+        EXPECT_FLOAT_EQ(camera.aspect(), 1280.0f / 800.0f);
+        EXPECT_EQ(RenderTexture::active(*engine), nullptr);
+    }
+    EXPECT_TRUE(maker.finished());
+    for (const auto& item : maker.items) EXPECT_EQ(item->GetComponent<SwitchCounter>()->switchedOn, 1);
+    EXPECT_EQ(FilesUnder(Folder()),
+              (std::vector<std::string>{"screen_Pickup_64x40.png", "screen_Rocket_64x40.png",
+                                        "screen_Truck_64x40.png"}));
+    int shots = 0;
+    for (const LogLine& line : log.Lines()) shots += line.text.starts_with("Took screenshot to: ");
+    EXPECT_EQ(shots, 3);
+    for (const char* name : {"Truck", "Rocket", "Pickup"}) {
+        const std::string path = (Folder() / ("screen_" + std::string(name) + "_64x40.png")).string();
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "Took screenshot to: " + path)) << name;
+        const auto bytes = FileIO::ReadAllBytes(path);
+        ASSERT_TRUE(bytes && bytes->size() > 33) << name;
+        // IHDR: colour type 2 (RGB without alpha), 8 bits a channel.
+        EXPECT_EQ((*bytes)[24], 8) << name;
+        EXPECT_EQ((*bytes)[25], 2) << name;
+        std::string error;
+        const auto image = ImageConversion::DecodePNG(*bytes, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->width(), 64);
+        EXPECT_EQ(image->height(), 40);
+        const Color pixel = image->GetPixel(10, 10);
+        EXPECT_NEAR(pixel.r * 255, 200, 0.5) << name;
+        EXPECT_NEAR(pixel.g * 255, 100, 0.5) << name;
+        EXPECT_NEAR(pixel.b * 255, 50, 0.5) << name;
+    }
+    for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(ScreenshotMakerTest, AFixedAspectAndAnOwnTargetAreRestoredAfterEachShot) {
+    Camera& camera = MainCamera();
+    auto own = std::make_shared<RenderTexture>(32, 32);
+    camera.targetTexture = own;
+    camera.SetAspect(2.5f);
+    ScreenshotMaker& maker = Maker({"A", "B"});
+    for (int frame = 0; frame < 6; ++frame) {
+        Step();
+        EXPECT_EQ(camera.targetTexture, own);
+        EXPECT_FLOAT_EQ(camera.aspect(), 2.5f);
+    }
+    EXPECT_TRUE(maker.finished());
+    EXPECT_EQ(FilesUnder(Folder()).size(), 2u);
+    // An aspect that followed the screen goes on following it.
+    camera.targetTexture = nullptr;
+    camera.ResetAspect();
+    Maker({"C"});
+    Step(3);
+    engine->screen.width = 800;
+    EXPECT_FLOAT_EQ(camera.aspect(), 1.0f);
+}
+
+TEST_F(ScreenshotMakerTest, HostileNamesAreMadeSafeAndStayInsideTheFolder) {
+    MainCamera();
+    const std::string longName(300, 'x');
+    ScreenshotMaker& maker = Maker({"../../escape", "a/b\\c", "line\nbreak", longName});
+    maker.prefix = "..";
+    maker.postfix = "/tmp";
+    Step(10);
+    EXPECT_TRUE(maker.finished());
+    // Nothing outside the folder, and one file for each object inside it.
+    EXPECT_EQ(FilesUnder(dataDir_).size(), 4u);
+    const std::vector<std::string> files = FilesUnder(Folder());
+    ASSERT_EQ(files.size(), 4u);
+    for (const std::string& f : files) {
+        EXPECT_EQ(f.find('/'), std::string::npos) << f;
+        EXPECT_EQ(f.find(".."), std::string::npos) << f;
+        EXPECT_TRUE(f.starts_with("screen___")) << f;
+        EXPECT_TRUE(f.ends_with("__tmp_64x40.png")) << f;
+        EXPECT_LE(f.size(), 200u) << f;
+    }
+    // "screen", "_" + prefix "__", "_" + name "______escape", "_" + postfix "_tmp".
+    const std::string escape = "screen" + std::string(10, '_') + "escape__tmp_64x40.png";
+    EXPECT_NE(std::find(files.begin(), files.end(), escape), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "screen____a_b_c__tmp_64x40.png"), files.end());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+    for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
+}
+
+TEST_F(ScreenshotMakerTest, AFailedWriteIsAnErrorAndEndsTheBatchAtThatObject) {
+    MainCamera();
+    // A folder standing where the second file would go makes its write fail.
+    fs::create_directories(Folder() / "screen_Second_64x40.png");
+    ScreenshotMaker& maker = Maker({"First", "Second", "Third"});
+    Step(10);
+    EXPECT_TRUE(maker.finished());
+    EXPECT_EQ(maker.currentItemIndex(), 1);
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "screen_First_64x40.png"));
+    EXPECT_FALSE(fs::exists(Folder() / "screen_Third_64x40.png"));
+    EXPECT_EQ(FilesUnder(Folder()), std::vector<std::string>{"screen_First_64x40.png"});  // no temporary left
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "the batch ends here"));
+    EXPECT_FALSE(log.Mentions(LogLevel::Info, "screen_Second"));
+    for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
+}
+
+TEST_F(ScreenshotMakerTest, WithoutAMainCameraNothingIsWritten) {
+    ScreenshotMaker& maker = Maker({"Truck"});
+    Step(5);
+    EXPECT_TRUE(maker.finished());
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "no main camera"));
+    EXPECT_TRUE(FilesUnder(Folder()).empty());
+    EXPECT_FALSE(maker.items[0]->activeSelf());
+}
+
+}  // namespace
+}  // namespace rc
