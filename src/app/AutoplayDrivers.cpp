@@ -3,6 +3,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/SampleAutoplay.h"
+#include "app/ShopAutoplay.h"
 
 namespace rc {
 
@@ -31,6 +32,7 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
+        Add("shop", [] { return std::make_unique<ShopAutoplay>(); });
         return true;
     }();
     (void)once;

@@ -1,7 +1,12 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsComponentTypes.h"
+#include "economy/LockItem.h"
+#include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
+#include "economy/ShopItem.h"
+#include "economy/ShopListItem.h"
+#include "economy/TimeBasedItem.h"
 #include "flow/CameraShake.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
@@ -41,12 +46,15 @@
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
+#include "scenes/ShopScene.h"
 
 namespace rc {
 
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
+        r.Add({"shop", 5, BuildShopScene,
+               "the shop: consumables, locks opened by adverts or currency, hourly rewards"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -91,6 +99,11 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<Text>();
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();
+    ComponentType::Of<ShopItem>();
+    ComponentType::Of<ShopListItem>();
+    ComponentType::Of<RewardedVideoController>();
+    ComponentType::Of<LockItem>();
+    ComponentType::Of<TimeBasedItem>();
     ComponentType::Of<CameraShake>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
