@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ class AutoplayDriver {
 public:
     virtual ~AutoplayDriver() = default;
     virtual void BeforeFrame(Engine& engine) = 0;
+    // How long a run lasts when neither --frames nor --seconds says so; nullopt: the runtime's default.
+    virtual std::optional<double> RunSeconds() const { return std::nullopt; }
 };
 
 // The drivers by scene name.

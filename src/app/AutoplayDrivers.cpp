@@ -5,6 +5,7 @@
 #include "app/MenuAutoplay.h"
 #include "app/SampleAutoplay.h"
 #include "app/ScreenshotsAutoplay.h"
+#include "app/ShopAutoplay.h"
 
 namespace rc {
 
@@ -36,6 +37,7 @@ void AutoplayDrivers::RegisterAll() {
         Add("boot", [] { return std::make_unique<MenuAutoplay>(); });
         Add("menu", [] { return std::make_unique<MenuAutoplay>(); });
         Add("screenshots", [] { return std::make_unique<ScreenshotsAutoplay>(); });
+        Add("shop", [] { return std::make_unique<ShopAutoplay>(); });
         return true;
     }();
     (void)once;

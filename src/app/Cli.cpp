@@ -7,6 +7,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/Runtime.h"
 #include "designer/TriangulateTool.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/roads/FacesTool.h"
 #include "scenes/GameScenes.h"
@@ -64,6 +65,11 @@ int RunCli(int argc, char** argv) {
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
     runCmd->add_option("--ads", run.adsProfile, "Ad SDK behaviour: default, always, never, flaky, close-early");
     runCmd->add_flag("--ads-log", run.adsLog, "The ads facade logs its steps");
+    std::string clockStart;
+    runCmd->add_option(
+        "--clock", clockStart,
+        "Start the game's clock at this moment (YYYY-MM-DDTHH:MM:SS, local or with Z or +HH:MM) "
+        "and run it with the frames; default: the machine's clock");
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 
@@ -99,6 +105,14 @@ int RunCli(int argc, char** argv) {
         if (!screen.empty() && !ParseScreen(screen, run.screenWidth, run.screenHeight)) {
             std::cerr << "rocketcity: --screen takes WIDTHxHEIGHT, for example 1280x800\n";
             return Runtime::kBadArguments;
+        }
+        if (!clockStart.empty()) {
+            std::string error;
+            run.clockStart = Clock::ParseMoment(clockStart, error);
+            if (!run.clockStart) {
+                std::cerr << "rocketcity: --clock " << error << "\n";
+                return Runtime::kBadArguments;
+            }
         }
         run.dataDir = dataDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(dataDir);
         run.assetsDir = assetsDir;

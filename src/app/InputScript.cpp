@@ -124,6 +124,11 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
                      : verb == "release" ? ScriptLine::Kind::Release
                                          : ScriptLine::Kind::Inspect;
             s.name = Rest(words, 1, words.size());
+        } else if (verb == "clock") {
+            if (words.size() != 3 || words[1] != "forward" ||
+                !setting_text::ParseFloat(words[2], s.seconds) || !(s.seconds >= 0) || s.seconds > 1e9)
+                return fail("expected 'clock forward SECONDS' with 0 or more seconds");
+            s.kind = ScriptLine::Kind::ClockForward;
         } else if (verb == "dump-ui") {
             if (words.size() != 1) return fail("'dump-ui' takes no arguments");
             s.kind = ScriptLine::Kind::DumpUi;

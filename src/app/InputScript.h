@@ -19,6 +19,7 @@ namespace rc {
 //   release NAME      lets it go again
 //   dump-ui           prints every active widget and the last interface pass
 //   inspect NAME      prints NAME's components with their settings
+//   clock forward S   moves the game's date and time S seconds on (an hour: clock forward 3600)
 // Blank lines and lines starting with # are ignored.
 struct ScriptLine {
     enum class Kind {
@@ -32,7 +33,8 @@ struct ScriptLine {
         Press,
         Release,
         DumpUi,
-        Inspect
+        Inspect,
+        ClockForward
     };
     double at = 0;
     int lineNumber = 0;
@@ -40,6 +42,7 @@ struct ScriptLine {
     std::string name;  // key, axis, object
     int button = 0;
     float x = 0, y = 0;  // pointer, or the axis value in x
+    double seconds = 0;  // clock forward
 };
 
 class InputScript {

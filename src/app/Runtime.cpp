@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GuiState.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/engine/SettingText.h"
 #include "platform/engine/UiDescribable.h"
 #include "platform/ui/HoldButton.h"
 
@@ -96,6 +97,11 @@ bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
             break;
         case ScriptLine::Kind::Inspect:
             Runtime::Inspect(engine, line.name, out);
+            break;
+        case ScriptLine::Kind::ClockForward:
+            engine.clock.Advance(line.seconds);
+            Log::Info("The clock moved forward " + setting_text::FormatFloat(line.seconds) + " s to " +
+                      engine.clock.Now().ToString());
             break;
     }
     return true;
@@ -236,14 +242,17 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         eo.screenWidth = options.screenWidth;
         eo.screenHeight = options.screenHeight;
         eo.scenes = &scenes;
+        eo.clockStart = options.clockStart;
         Engine engine(eo);
         try {
             if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
             engine.LoadSceneNow(options.scene);
+            // Without --frames or --seconds a run lasts as long as its driver's play-through needs.
+            const double seconds = options.seconds                  ? *options.seconds
+                                   : driver && driver->RunSeconds() ? *driver->RunSeconds()
+                                                                    : kDefaultSeconds;
             const long long limit =
-                options.frames
-                    ? *options.frames
-                    : static_cast<long long>((options.seconds.value_or(kDefaultSeconds)) / options.dt + 0.5);
+                options.frames ? *options.frames : static_cast<long long>(seconds / options.dt + 0.5);
             std::size_t next = 0;
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -37,6 +38,7 @@ public:
         bool quiet = false;
         std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
         bool adsLog = false;     // the ads facade logs its steps
+        std::optional<int64_t> clockStart;  // UTC ticks the clock starts from; unset: the machine's clock
     };
 
     static constexpr int kOk = 0;

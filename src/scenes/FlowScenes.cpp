@@ -28,7 +28,10 @@ LoadingScreen& BuildLoadingScreen(Engine& engine) {
 SceneObject& BuildAdsServices(Engine& engine) {
     SceneObject& ads = engine.CreateObject("Ads");
     // The adapter sits on the facade's object, so it survives with it and goes with a later copy.
-    ads.AddComponent<AdsManager>().dntDestroyOnLoad = true;
+    ads.AddComponent<AdsManager>([](AdsManager& m) {
+        m.dntDestroyOnLoad = true;
+        m.useRewardBasedVideo = true;  // the shop's locks and hourly rewards offer rewarded adverts
+    });
     ads.AddComponent<AppLovinMediationManager>();
     return ads;
 }

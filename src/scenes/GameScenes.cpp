@@ -1,7 +1,12 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsComponentTypes.h"
+#include "economy/LockItem.h"
+#include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
+#include "economy/ShopItem.h"
+#include "economy/ShopListItem.h"
+#include "economy/TimeBasedItem.h"
 #include "flow/CameraShake.h"
 #include "flow/FlowComponentTypes.h"
 #include "platform/engine/Animation.h"
@@ -45,6 +50,7 @@
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
 #include "scenes/ScreenshotsScene.h"
+#include "scenes/ShopScene.h"
 
 namespace rc {
 
@@ -54,6 +60,8 @@ const SceneRegistry& GameScenes() {
         r.Add({"boot", 0, BuildBootScene, "the game's start: lasting services, then the menu"});
         r.Add({"menu", 1, BuildMenuScene, "the main menu: a button for each scene and the game's web page"});
         r.Add({"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"});
+        r.Add({"shop", 5, BuildShopScene,
+               "the shop: consumables, locks opened by adverts or currency, hourly rewards"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -98,6 +106,11 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<Text>();
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();
+    ComponentType::Of<ShopItem>();
+    ComponentType::Of<ShopListItem>();
+    ComponentType::Of<RewardedVideoController>();
+    ComponentType::Of<LockItem>();
+    ComponentType::Of<TimeBasedItem>();
     ComponentType::Of<CameraShake>();
     RegisterFlowComponentTypes();
     ComponentType::Of<SampleSpinner>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneObject.h"
@@ -53,6 +54,31 @@ TEST_F(ShopControllerWalletTest, TheNextScenesControllerStartsFromTheStoredBalan
     ShopController& next = MakeController();
     EXPECT_EQ(next.currency, 1234567);
     EXPECT_EQ(Label(next), "1234567");
+}
+
+TEST_F(ShopControllerWalletTest, BothHoldersOfTheBalanceKeepEachOthersChanges) {
+    engine->prefs().SetInt("shopcurrency", 50);
+    ShopController& shop = MakeController();
+    SceneObject& o = engine->CreateObject("Videos");
+    TextLabel& videoLabel = engine->CreateObject("VideoBalance").AddComponent<TextLabel>();
+    RewardedVideoController& videos = o.AddComponent<RewardedVideoController>(
+        [&](RewardedVideoController& c) { c.currencyLabel = &videoLabel; });
+
+    videos.VideoReward();  // +300 from an advert
+    EXPECT_EQ(shop.currency, 350);
+    EXPECT_EQ(Label(shop), "350");
+    shop.AddCurrency(-100);  // a purchase
+    EXPECT_EQ(videos.currency, 250);
+    EXPECT_EQ(videoLabel.text, "250");
+    // The mission's payout changes the shop's balance directly, then saves and shows it.
+    shop.currency += 40;
+    shop.SaveCurrency();
+    shop.UpdateCurrencyUI();
+    videos.AddCurrency(10);
+    EXPECT_EQ(engine->prefs().GetInt("shopcurrency"), 300);
+    EXPECT_EQ(shop.currency, 300);
+    EXPECT_EQ(Label(shop), "300");
+    EXPECT_EQ(videoLabel.text, "300");
 }
 
 }  // namespace

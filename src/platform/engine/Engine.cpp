@@ -46,6 +46,7 @@ Engine::Engine(Options o)
     screen.width = options_.screenWidth;
     screen.height = options_.screenHeight;
     application.dataPath = options_.dataPath;
+    if (options_.clockStart) clock.Start(*options_.clockStart);
     Log::SetClock([this] { return std::pair<double, long long>{time.unscaledTime, time.frameCount}; });
 }
 
@@ -563,6 +564,7 @@ void Engine::Step(double unscaledDeltaTime) {
     time.deltaTime = static_cast<float>(std::min<double>(unscaledDeltaTime * scale, Time::kMaximumDeltaTime));
     time.time += time.deltaTime;
     fixedAccumulator_ += time.deltaTime;
+    clock.BeginFrame(unscaledDeltaTime);
 
     input.BeginFrame();
     // By index: a system may be added lazily by code that runs inside these loops.

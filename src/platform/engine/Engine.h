@@ -9,6 +9,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/GuiEvent.h"
@@ -38,6 +39,7 @@ public:
         int screenWidth = 1280;
         int screenHeight = 800;
         const SceneRegistry* scenes = nullptr;
+        std::optional<int64_t> clockStart;  // UTC ticks; unset: the clock follows the machine's
     };
 
     explicit Engine(Options options);
@@ -51,6 +53,7 @@ public:
 
     // Services.
     Time time;
+    Clock clock;  // the date and time of day
     InputState input;
     RandomGenerator random;
     Screen screen;
