@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ class AutoplayDriver {
 public:
     virtual ~AutoplayDriver() = default;
     virtual void BeforeFrame(Engine& engine) = 0;
+    // How long a run lasts when the command gives no --frames or --seconds; empty: the runtime's default. A
+    // driver that plays to an end of its own asks for enough time and quits when done.
+    virtual std::optional<double> RunSeconds() const { return std::nullopt; }
 };
 
 // The drivers by scene name.

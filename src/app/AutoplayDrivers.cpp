@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/AutoplayDriver.h"
+#include "app/MissionAutoplay.h"
 #include "app/SampleAutoplay.h"
 
 namespace rc {
@@ -31,6 +32,8 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
+        for (const char* mission : {"mission", "mission-distance", "mission-2d"})
+            Add(mission, [] { return std::make_unique<MissionAutoplay>(); });
         return true;
     }();
     (void)once;

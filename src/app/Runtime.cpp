@@ -243,7 +243,11 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             const long long limit =
                 options.frames
                     ? *options.frames
-                    : static_cast<long long>((options.seconds.value_or(kDefaultSeconds)) / options.dt + 0.5);
+                    : static_cast<long long>(options.seconds.value_or(driver && driver->RunSeconds()
+                                                                          ? *driver->RunSeconds()
+                                                                          : kDefaultSeconds) /
+                                                 options.dt +
+                                             0.5);
             std::size_t next = 0;
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {

@@ -3,6 +3,17 @@
 #include "ads/AdsComponentTypes.h"
 #include "economy/ShopController.h"
 #include "flow/CameraShake.h"
+#include "mission/AudioPlayer.h"
+#include "mission/BestScore.h"
+#include "mission/BigRedButton.h"
+#include "mission/CheckAspectRatio.h"
+#include "mission/ControlsChooser.h"
+#include "mission/GameSettings.h"
+#include "mission/GameUIController.h"
+#include "mission/Lever.h"
+#include "mission/RLGame.h"
+#include "mission/RLSelect.h"
+#include "mission/Rudder.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -38,6 +49,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/MissionScenes.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
@@ -47,6 +59,12 @@ namespace rc {
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
+        r.Add({"mission", 2, BuildMissionScene,
+               "the rocket-launcher mission: launches for points against a 120 s countdown"});
+        r.Add({"mission-distance", 3, BuildMissionDistanceScene,
+               "the mission scored by distance, with a fuel gauge"});
+        r.Add({"mission-2d", 4, BuildMission2dScene,
+               "the mission from the cabin: pull the lever to start the engine"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -92,6 +110,17 @@ void RegisterGameComponentTypes() {
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();
     ComponentType::Of<CameraShake>();
+    ComponentType::Of<RLGame>();
+    ComponentType::Of<RLSelect>();
+    ComponentType::Of<BestScore>();
+    ComponentType::Of<GameUIController>();
+    ComponentType::Of<ControlsChooser>();
+    ComponentType::Of<GameSettings>();
+    ComponentType::Of<CheckAspectRatio>();
+    ComponentType::Of<Rudder>();
+    ComponentType::Of<AudioPlayer>();
+    ComponentType::Of<BigRedButton>();
+    ComponentType::Of<Lever>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }
