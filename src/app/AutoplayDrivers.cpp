@@ -3,6 +3,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/MenuAutoplay.h"
+#include "app/MissionAutoplay.h"
 #include "app/SampleAutoplay.h"
 #include "app/ScreenshotsAutoplay.h"
 #include "app/ShopAutoplay.h"
@@ -38,6 +39,8 @@ void AutoplayDrivers::RegisterAll() {
         Add("menu", [] { return std::make_unique<MenuAutoplay>(); });
         Add("screenshots", [] { return std::make_unique<ScreenshotsAutoplay>(); });
         Add("shop", [] { return std::make_unique<ShopAutoplay>(); });
+        for (const char* mission : {"mission", "mission-distance", "mission-2d"})
+            Add(mission, [] { return std::make_unique<MissionAutoplay>(); });
         return true;
     }();
     (void)once;

@@ -2,6 +2,7 @@
 
 #include "flow/LoadLevelOnStart.h"
 #include "flow/SceneTime.h"
+#include "mission/GameSettings.h"
 #include "platform/engine/Engine.h"
 #include "scenes/FlowScenes.h"
 
@@ -12,8 +13,8 @@ void BuildBootScene(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    // ---- GameSettings: the mission's lasting settings object is created here (it survives scene loads by
-    // its own setting, like the two services above). ----
+    // The player's control choice lasts for the session: it survives scene loads by its own setting.
+    engine.CreateObject("GameSettings").AddComponent<GameSettings>();
 
     engine.CreateObject("Boot").AddComponent<LoadLevelOnStart>().levelName = "menu";
 }

@@ -9,6 +9,17 @@
 #include "economy/TimeBasedItem.h"
 #include "flow/CameraShake.h"
 #include "flow/FlowComponentTypes.h"
+#include "mission/AudioPlayer.h"
+#include "mission/BestScore.h"
+#include "mission/BigRedButton.h"
+#include "mission/CheckAspectRatio.h"
+#include "mission/ControlsChooser.h"
+#include "mission/GameSettings.h"
+#include "mission/GameUIController.h"
+#include "mission/Lever.h"
+#include "mission/RLGame.h"
+#include "mission/RLSelect.h"
+#include "mission/Rudder.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -46,6 +57,7 @@
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/BootScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/MissionScenes.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
@@ -62,6 +74,12 @@ const SceneRegistry& GameScenes() {
         r.Add({"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"});
         r.Add({"shop", 5, BuildShopScene,
                "the shop: consumables, locks opened by adverts or currency, hourly rewards"});
+        r.Add({"mission", 2, BuildMissionScene,
+               "the rocket-launcher mission: launches for points against a 120 s countdown"});
+        r.Add({"mission-distance", 3, BuildMissionDistanceScene,
+               "the mission scored by distance, with a fuel gauge"});
+        r.Add({"mission-2d", 4, BuildMission2dScene,
+               "the mission from the cabin: pull the lever to start the engine"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -113,6 +131,17 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<TimeBasedItem>();
     ComponentType::Of<CameraShake>();
     RegisterFlowComponentTypes();
+    ComponentType::Of<RLGame>();
+    ComponentType::Of<RLSelect>();
+    ComponentType::Of<BestScore>();
+    ComponentType::Of<GameUIController>();
+    ComponentType::Of<ControlsChooser>();
+    ComponentType::Of<GameSettings>();
+    ComponentType::Of<CheckAspectRatio>();
+    ComponentType::Of<Rudder>();
+    ComponentType::Of<AudioPlayer>();
+    ComponentType::Of<BigRedButton>();
+    ComponentType::Of<Lever>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "economy/DateTimeCode.h"
-#include "platform/adsdk/AdSandbox.h"
 #include "support/RunRocketcity.h"
+#include "support/SandboxAdKeys.h"
 
 namespace rc {
 namespace {
@@ -30,16 +30,10 @@ protected:
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        setenv("ROCKETCITY_ADS_SDK_KEY", std::string(AdSandbox::kSdkKeyLength, 'k').c_str(), 1);
-        setenv("ROCKETCITY_ADS_REWARDED_ID", "00000000000000d3", 1);
-        setenv("ROCKETCITY_ADS_BANNER_ID", "00000000000000b1", 1);
-        setenv("ROCKETCITY_ADS_INTERSTITIAL_ID", "00000000000000c2", 1);
         setenv("TZ", "UTC", 1);
     }
     void TearDown() override {
-        for (const char* v : {"ROCKETCITY_ADS_SDK_KEY", "ROCKETCITY_ADS_REWARDED_ID",
-                              "ROCKETCITY_ADS_BANNER_ID", "ROCKETCITY_ADS_INTERSTITIAL_ID", "TZ"})
-            unsetenv(v);
+        unsetenv("TZ");
         std::filesystem::remove_all(dir);
     }
 
@@ -64,6 +58,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    testing::SandboxAdKeys adKeys;
 };
 
 TEST_F(ShopAutoplayTest, WithAdvertsTheShopIsPlayedThroughAndRemembered) {
@@ -126,9 +121,8 @@ TEST_F(ShopAutoplayTest, WithoutAdvertsNoLockOpensAndNothingElseBreaks) {
 TEST_F(ShopAutoplayTest, TheClockStartsWhereToldAndAScriptMovesItForward) {
     const std::string script = (dir / "clock.txt").string();
     std::ofstream(script) << "at 0.5\nclock forward 3600\n";
-    const Result r =
-        RunRocketcity({"run", "sample", "--frames", "60", "--clock", "2026-12-23T10:00:00", "--input", script,
-                       "--data-dir", (dir / "data").string()});
+    const Result r = RunRocketcity({"run", "sample", "--frames", "60", "--clock", "2026-12-23T10:00:00",
+                                    "--input", script, "--data-dir", (dir / "data").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "info: The clock moved forward 3600 s to 2026-12-23 11:00:00 +00:00")) << r.out;
 

@@ -247,9 +247,14 @@ void AdSandbox::SetSdkKey(std::string_view key) {
 void AdSandbox::InitializeSdk() {
     Record("InitializeSdk");
     if (shutDown_) return;
+    if (sdkKey_.empty()) {
+        // A build run without ad configuration (a developer's machine, a test) plays on without adverts.
+        Log::Warning("AdSandbox: no SDK key is configured; the SDK stays uninitialised and no advert shows");
+        return;
+    }
     if (!IsWellFormedSdkKey(sdkKey_)) {
         Log::Error(
-            "AdSandbox: the SDK key is missing or not well formed (expected 86 letters, digits or "
+            "AdSandbox: the SDK key is not well formed (expected 86 letters, digits or "
             "underscores); "
             "the SDK stays uninitialised");
         return;

@@ -17,7 +17,9 @@ const std::string kUnit = "0123456789abcdef";
 const std::string kOtherUnit = "fedcba9876543210";
 constexpr double kFrame = 0.125;  // exact in binary, so event times read as round numbers
 
-AdSandboxProfile Steady() { return testing::SteadyAdProfile(); }
+AdSandboxProfile Steady() {
+    return testing::SteadyAdProfile();
+}
 
 std::string At(double t) {
     char text[32];
@@ -154,7 +156,9 @@ TEST_F(AdSandboxTest, AMalformedKeyKeepsItUninitialisedWithoutShowingTheKey) {
         s.InitializeSdk();
         Step(40, kFrame);
         EXPECT_FALSE(s.IsInitialized());
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        // No key at all is a build without ad configuration (a warning); a wrong one is an error.
+        EXPECT_EQ(log.Count(LogLevel::Error), key.empty() ? 0 : 1);
+        EXPECT_EQ(log.Mentions(LogLevel::Warning, "AdSandbox: no SDK key is configured"), key.empty());
         for (const LogLine& line : log.Lines()) {
             if (!key.empty()) {
                 EXPECT_EQ(line.text.find(key.substr(0, 20)), std::string::npos);

@@ -1,0 +1,528 @@
+#include "scenes/MissionScenes.h"
+
+#include "scenes/FlowScenes.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "economy/ShopController.h"
+#include "flow/LoadLevelOnClickAsync.h"
+#include "mission/AudioPlayer.h"
+#include "mission/BestScore.h"
+#include "mission/BigRedButton.h"
+#include "mission/CheckAspectRatio.h"
+#include "mission/ControlsChooser.h"
+#include "mission/GameSettings.h"
+#include "mission/GameUIController.h"
+#include "mission/LauncherClips.h"
+#include "mission/Lever.h"
+#include "mission/MissionText.h"
+#include "mission/RLGame.h"
+#include "mission/RLSelect.h"
+#include "mission/Rudder.h"
+#include "platform/engine/Animation.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ParticleSystem.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Terrain.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteWidget.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/vehicle/EngineAudio.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInput.h"
+
+namespace rc {
+
+namespace {
+
+// 400 × 400 m of rolling hills around the origin, about 3 m up and down.
+constexpr float kGroundSize = 400;
+constexpr float kGroundDepth = 20;
+constexpr int kGroundResolution = 129;
+
+float GroundSample(float u, float v) {
+    return 0.5f + 0.12f * std::sin(u * 9.0f) * std::cos(v * 7.0f) + 0.04f * std::sin(u * 23.0f + v * 17.0f);
+}
+
+// Where the checkpoints stand: a loose ring around the start, 40 to 70 m out.
+constexpr float kCheckpoints[][2] = {{40, 30}, {-35, 45}, {-55, -20}, {15, -50}, {65, -10}};
+
+struct Liveries {
+    const char* name;
+    Color color;
+    Color stripe;
+};
+constexpr Liveries kLiveries[] = {{"livery_desert", {0.82f, 0.7f, 0.45f, 1}, {0.45f, 0.35f, 0.2f, 1}},
+                                  {"livery_forest", {0.25f, 0.4f, 0.2f, 1}, {0.15f, 0.2f, 0.1f, 1}},
+                                  {"livery_arctic", {0.92f, 0.94f, 0.96f, 1}, {0.6f, 0.65f, 0.7f, 1}}};
+
+std::shared_ptr<Mesh> CubeMesh() {
+    static const std::shared_ptr<Mesh> cube = std::make_shared<Mesh>(Mesh::Cube());
+    return cube;
+}
+
+std::shared_ptr<Material> Paint(const char* name, Color color) {
+    auto m = std::make_shared<Material>("Standard");
+    m->name = name;
+    m->SetColor(color);
+    return m;
+}
+
+// A box that is seen but does not collide.
+SceneObject& Block(Engine& engine, const char* name, Transform& parent, Vector3 position, Vector3 size,
+                   std::shared_ptr<Material> material) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.transform().localPosition = position;
+    o.transform().localScale = size;
+    o.AddComponent<MeshFilter>().mesh = CubeMesh();
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
+    return o;
+}
+
+std::shared_ptr<Texture2D> LiveryTexture(const Liveries& l) {
+    auto t = std::make_shared<Texture2D>(8, 8, TextureFormat::RGB24);
+    t->name = l.name;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) t->SetPixel(x, y, (y == 3 || y == 4) ? l.stripe : l.color);
+    t->Apply();
+    return t;
+}
+
+TextLabel& Label(Engine& engine, const char* name, Transform& parent, std::string text, Vector3 at) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.transform().localPosition = at;
+    TextLabel& label = o.AddComponent<TextLabel>();
+    label.text = std::move(text);
+    return label;
+}
+
+Button& MakeButton(Engine& engine, const char* name, Transform& parent, const char* caption, Vector3 at) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.transform().localPosition = at;
+    o.AddComponent<SpriteWidget>().spriteName = "button";
+    o.AddComponent<TextLabel>().text = caption;
+    return o.AddComponent<Button>();
+}
+
+HoldButton& MakeHoldButton(Engine& engine, const char* name, Transform& parent, Vector3 at) {
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.transform().localPosition = at;
+    o.AddComponent<SpriteWidget>().spriteName = std::string("pedal_") + name;
+    return o.AddComponent<HoldButton>();
+}
+
+void Bind(Button& button, Component& target, const char* operation) {
+    button.AddOperation(target, operation);
+}
+
+// Sound player, settings holder, wallet and the light: what every mission scene has beside the world.
+void BuildServices(Engine& engine) {
+    SceneObject& sounds = engine.CreateObject("AudioPlayer");
+    AudioSource& oneShots = sounds.AddComponent<AudioSource>();
+    oneShots.playOnAwake = false;
+    AudioSource& loop = sounds.AddComponent<AudioSource>();
+    loop.playOnAwake = false;
+    sounds.AddComponent<AudioPlayer>([&](AudioPlayer& p) {
+        p.oneShotSoundsSource = &oneShots;
+        p.loopSoundSource = &loop;
+        p.sources = {&oneShots, &loop};
+    });
+
+    engine.CreateObject("GameSettings").AddComponent<GameSettings>();
+    BuildAdsServices(engine);
+    BuildLoadingScreen(engine);
+
+    SceneObject& topBar = engine.CreateObject("TopBar");
+    TextLabel& wallet = Label(engine, "WalletLabel", topBar.transform(), "0", {1180, 40, 0});
+    Label(engine, "WalletCaption", topBar.transform(), "COINS", {1100, 40, 0});
+    engine.CreateObject("Shop").AddComponent<ShopController>().currencyLabel = &wallet;
+
+    SceneObject& sun = engine.CreateObject("Sun");
+    sun.transform().SetLocalEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>().type = LightType::Directional;
+}
+
+void BuildGround(Engine& engine, MissionScene& scene) {
+    SceneObject& ground = engine.CreateObject("Ground", &scene.world->transform());
+    ground.transform().localPosition = {-kGroundSize / 2, -kGroundDepth / 2, -kGroundSize / 2};
+    auto data =
+        std::make_shared<TerrainData>(kGroundResolution, Vector3{kGroundSize, kGroundDepth, kGroundSize});
+    std::vector<std::vector<float>> heights(kGroundResolution, std::vector<float>(kGroundResolution));
+    for (int z = 0; z < kGroundResolution; ++z)
+        for (int x = 0; x < kGroundResolution; ++x)
+            heights[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)] =
+                GroundSample(static_cast<float>(x) / (kGroundResolution - 1),
+                             static_cast<float>(z) / (kGroundResolution - 1));
+    data->SetHeights(0, 0, heights);
+    ground.AddComponent<Terrain>([&](Terrain& t) { t.terrainData = data; });
+    ground.AddComponent<TerrainCollider>();
+    scene.ground = &ground;
+}
+
+// The checkpoints: each a trigger area tagged "StartArea" with a landing pad to see it by.
+void BuildCheckpoints(Engine& engine, MissionScene& scene) {
+    auto pad = Paint("CheckpointPad", {1.0f, 0.45f, 0.1f, 1});
+    int n = 0;
+    for (const auto& at : kCheckpoints) {
+        const std::string name = "Checkpoint" + std::to_string(++n);
+        SceneObject& c = engine.CreateObject(name, &scene.world->transform());
+        c.tag = BigRedButton::kAreaTag;
+        c.transform().localPosition = {at[0], MissionGroundHeight(at[0], at[1]), at[1]};
+        BoxCollider& area = c.AddComponent<BoxCollider>();
+        area.isTrigger = true;
+        area.size = {10, 8, 10};
+        Block(engine, "Pad", c.transform(), {0, 0.05f, 0}, {10, 0.1f, 10}, pad);
+        c.SetActive(false);  // the launcher shows the one it picks as the target
+        scene.checkpoints.push_back(&c);
+    }
+}
+
+// The launcher on the truck's bed: the supports, and the rail with the rocket and its afterburner.
+SceneObject& BuildLauncher(Engine& engine, SceneObject& truck, const std::shared_ptr<Material>& topol,
+                           SceneObject*& afterburnerOut) {
+    SceneObject& launcher = engine.CreateObject("Launcher", &truck.transform());
+    launcher.transform().localPosition = {0, 0.9f, -0.4f};
+    auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1});
+    for (int i = 0; i < 4; ++i)
+        Block(engine, LauncherClips::kSupports[i], launcher.transform(), LauncherClips::StowedSupport(i),
+              {0.2f, 1.0f, 0.2f}, steel);
+    SceneObject& rail = engine.CreateObject("Rail", &launcher.transform());
+    rail.transform().localPosition = {0, 0.3f, -1.0f};
+    Block(engine, "RailBeam", rail.transform(), {0, 0, 0}, {0.6f, 0.2f, 3.5f}, topol);
+    SceneObject& rocket = engine.CreateObject("Rocket", &rail.transform());
+    rocket.transform().localPosition = {0, 0.3f, 0};
+    Block(engine, "RocketBody", rocket.transform(), {0, 0, 0.3f}, {0.35f, 0.35f, 3.2f},
+          Paint("RocketPaint", {0.9f, 0.9f, 0.85f, 1}));
+    SceneObject& afterburner = engine.CreateObject("Afterburner", &rocket.transform());
+    afterburner.transform().localPosition = {0, 0, -1.4f};
+    afterburner.transform().SetLocalEulerAngles({90, 0, 0});  // the exhaust cone points backwards
+    afterburner.AddComponent<ParticleSystem>([](ParticleSystem& p) {
+        p.duration = 1;
+        p.startLifetime = 0.6f;
+        p.emissionRate = 120;
+        p.startSpeed = 12;
+        p.seed = 5;
+    });
+    AudioSource& roar = afterburner.AddComponent<AudioSource>();
+    roar.clip = engine.resources.LoadAudioClip("Sounds/rocket_fire");
+    roar.loop = true;
+    roar.spatialBlend = 1;
+    afterburner.SetActive(false);
+    afterburnerOut = &afterburner;
+    launcher.AddComponent<Animation>([](Animation& a) {
+        a.clips = LauncherClips::Make();
+        a.playAutomatically = false;
+    });
+    return launcher;
+}
+
+// The launcher truck: its body shows the chosen livery through the shared material `topol`.
+void BuildTruck(Engine& engine, MissionScene& scene, const std::shared_ptr<Material>& topol) {
+    SceneObject& truck = engine.CreateObject("Truck", &scene.world->transform());
+    truck.tag = "Player";
+    truck.transform().localPosition = {0, MissionGroundHeight(0, 0) + 1.5f, 0};
+    truck.AddComponent<Rigidbody>().mass = 3000;
+    BoxCollider& body = truck.AddComponent<BoxCollider>();
+    body.size = {2.2f, 1.2f, 5.4f};
+    body.center = {0, 0.6f, 0};
+    truck.AddComponent<VehicleController>([](VehicleController& v) {
+        v.wheelPositions = {{-1.0f, 0, 1.8f}, {1.0f, 0, 1.8f}, {-1.0f, 0, -1.8f}, {1.0f, 0, -1.8f}};
+        v.topSpeed = 80;
+        v.wheelRadius = 0.5f;
+    });
+    truck.AddComponent<EngineAudio>();
+    engine.CreateObject("TargetPoint", &truck.transform()).transform().localPosition = {0, 1.6f, 0};
+    Block(engine, "Cab", truck.transform(), {0, 1.2f, 2.0f}, {2.2f, 1.4f, 1.4f}, topol);
+    Block(engine, "Bed", truck.transform(), {0, 0.6f, -0.6f}, {2.2f, 0.5f, 4.0f}, topol);
+    SceneObject& arrow = engine.CreateObject("Arrow", &truck.transform());
+    arrow.transform().localPosition = {0, 3.2f, 0};
+    Block(engine, "ArrowHead", arrow.transform(), {0, 0, 0.6f}, {0.3f, 0.3f, 1.2f},
+          Paint("ArrowPaint", {0.1f, 0.9f, 0.2f, 1}));
+    SceneObject* afterburner = nullptr;
+    SceneObject& launcher = BuildLauncher(engine, truck, topol, afterburner);
+    scene.launcher = &truck.AddComponent<BigRedButton>([&](BigRedButton& b) {
+        for (SceneObject* c : scene.checkpoints) b.checkpoints.push_back(c);
+        b.arrow = &arrow;
+        b.afterburner = afterburner;
+        b.topolAnim = launcher.GetComponent<Animation>();
+    });
+    scene.truck = &truck;
+}
+
+// The chase camera, with a wide and a tablet lens picked by the screen's shape.
+void BuildCameras(Engine& engine, MissionScene& scene) {
+    SceneObject& rig = engine.CreateObject("CameraRig");
+    rig.AddComponent<VehicleCamera>([&](VehicleCamera& c) {
+        c.target = scene.truck->transform().Find("TargetPoint");
+        c.distance = 9;
+        c.height = 4;
+    });
+    rig.AddComponent<AudioListener>();
+    SceneObject& hd = engine.CreateObject("CameraHD", &rig.transform());
+    hd.tag = "MainCamera";
+    hd.AddComponent<Camera>().fieldOfView = 55;
+    SceneObject& tablet = engine.CreateObject("CameraTablet", &rig.transform());
+    tablet.tag = "MainCamera";
+    tablet.AddComponent<Camera>().fieldOfView = 68;
+    rig.AddComponent<CheckAspectRatio>([&](CheckAspectRatio& c) {
+        c.CameraHD = &hd;
+        c.CameraTablet = &tablet;
+    });
+    scene.game->camera = rig.GetComponent<VehicleCamera>();
+}
+
+// The livery carousel and its buttons.
+void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, BestScore& best) {
+    SceneObject& screen = engine.CreateObject("SelectScreen");
+    Transform& t = screen.transform();
+    Label(engine, "Title", t, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    int i = 0;
+    for (const auto& livery : kLiveries) {
+        SceneObject& item = engine.CreateObject("Livery" + std::to_string(i++), &t);
+        item.transform().localPosition = {640, 360, 0};
+        item.AddComponent<SpriteWidget>().spriteName = livery.name;
+        item.AddComponent<TextLabel>().text = std::string(livery.name).substr(7);  // after "livery_"
+        item.SetActive(i == 1);
+        select.items.push_back(&item);
+    }
+    Bind(MakeButton(engine, "LeftButton", t, "<", {360, 360, 0}), select, "SwitchLeft");
+    Bind(MakeButton(engine, "RightButton", t, ">", {920, 360, 0}), select, "SwitchRight");
+    Bind(MakeButton(engine, "LoadButton", t, "GO", {640, 640, 0}), select, "Load");
+    Label(engine, "BestCaption", t, "BEST", {560, 720, 0});
+    best.bestScoreLabel = &Label(engine, "BestScoreLabel", t, "0", {680, 720, 0});
+    select.selectContainer = &screen;
+    scene.game->selectContainer = &screen;
+    scene.selectScreen = &screen;
+}
+
+// The driving panels: pedals always, and either the steering buttons or the tilt hint.
+void BuildControls(Engine& engine, MissionScene& scene, GameUIController& ui, ControlsChooser& chooser) {
+    Transform& hud = scene.hud->transform();
+    VehicleInput& input = scene.truck->AddComponent<VehicleInput>();
+    SceneObject& pedals = engine.CreateObject("Pedals", &hud);
+    input.gasButton = &MakeHoldButton(engine, "Gas", pedals.transform(), {1180, 700, 0});
+    input.brakeButton = &MakeHoldButton(engine, "Brake", pedals.transform(), {1040, 700, 0});
+    SceneObject& simple = engine.CreateObject("SimpleControls", &hud);
+    input.leftButton = &MakeHoldButton(engine, "Left", simple.transform(), {100, 700, 0});
+    input.rightButton = &MakeHoldButton(engine, "Right", simple.transform(), {240, 700, 0});
+    SceneObject& tilt = engine.CreateObject("AccelerometerControls", &hud);
+    Label(engine, "TiltHint", tilt.transform(), "TILT TO STEER", {170, 700, 0});
+    tilt.SetActive(false);
+    ui.simpleControls = &simple;
+    ui.accelerometerControls = &tilt;
+
+    SceneObject& panel = engine.CreateObject("ControlsChooser", &hud);
+    Transform& p = panel.transform();
+    Label(engine, "ChooserTitle", p, "CONTROLS", {640, 300, 0});
+    Button& simpleButton = MakeButton(engine, "SimpleButton", p, "BUTTONS", {520, 400, 0});
+    Button& tiltButton = MakeButton(engine, "AccelerometerButton", p, "TILT", {760, 400, 0});
+    Bind(MakeButton(engine, "CloseChooserButton", p, "X", {880, 300, 0}), chooser, "CloseControlsChooser");
+    // The choice switches the panels and the vehicle's input scheme.
+    Bind(simpleButton, chooser, "SelectSimpleControls");
+    Bind(simpleButton, ui, "SelectSimpleControls");
+    simpleButton.AddListener(input, [&input] { input.scheme = ControlScheme::Simple; });
+    Bind(simpleButton, chooser, "CloseControlsChooser");
+    Bind(tiltButton, chooser, "SelectAcceleration");
+    Bind(tiltButton, ui, "SelectAcceleration");
+    tiltButton.AddListener(input, [&input] { input.scheme = ControlScheme::Accelerometer; });
+    Bind(tiltButton, chooser, "CloseControlsChooser");
+    panel.SetActive(false);
+    chooser.controlsContainer = &panel;
+    ui.controlsContainer = &panel;
+    Bind(MakeButton(engine, "ControlsButton", hud, "CONTROLS", {1180, 120, 0}), chooser,
+         "OpenControlsChooser");
+}
+
+// The launch controls: each shown by the step before it.
+void BuildLaunchControls(Engine& engine, MissionScene& scene) {
+    Transform& hud = scene.hud->transform();
+    RLGame& game = *scene.game;
+    // The door control opens the doors (locking the truck) and then deploys the supports.
+    Button& door = MakeButton(engine, "DoorButton", hud, "OPEN DOORS", {640, 620, 0});
+    Bind(door, game, "ToggleDoors");
+    Bind(door, *scene.launcher, "ReadyOpora");
+    Button& rocket = MakeButton(engine, "RocketButton", hud, "RAISE ROCKET", {640, 620, 0});
+    Bind(rocket, *scene.launcher, "ReadyRocket");
+    Button& launch = MakeButton(engine, "LaunchButton", hud, "LAUNCH", {640, 620, 0});
+    Bind(launch, *scene.launcher, "ReadyLaunch");
+    // Shown while the rocket fires; it has nothing to do when pressed.
+    Button& firing = MakeButton(engine, "DisableButton", hud, "FIRING", {640, 620, 0});
+    game.doorButton = &door.sceneObject();
+    game.rocketButton = &rocket.sceneObject();
+    game.launchButton = &launch.sceneObject();
+    game.disableButton = &firing.sceneObject();
+    for (Button* b : {&door, &rocket, &launch, &firing}) b->sceneObject().SetActive(false);
+}
+
+// The end-of-mission panel: the score, and the way on.
+void BuildEndPanel(Engine& engine, MissionScene& scene, const MissionSetup& setup) {
+    SceneObject& panel = engine.CreateObject("EndPanel", &scene.hud->transform());
+    Transform& t = panel.transform();
+    Label(engine, "EndTitle", t, "MISSION OVER", {640, 260, 0});
+    scene.game->endScoreUI = &Label(engine, "EndScoreLabel", t, "SCORE: 0", {640, 340, 0});
+    // Both go through the loading screen, which also asks for a paced interstitial.
+    auto loads = [](Button& button, const std::string& sceneName) {
+        LoadLevelOnClickAsync& load = button.sceneObject().AddComponent<LoadLevelOnClickAsync>();
+        load.levelName = sceneName;
+        button.AddOperation(load, "OnClick");
+    };
+    loads(MakeButton(engine, "RestartButton", t, "AGAIN", {520, 460, 0}), setup.sceneName);
+    Button& menu = MakeButton(engine, "MenuButton", t, "MENU", {760, 460, 0});
+    if (engine.sceneRegistry().Find("menu")) {
+        loads(menu, "menu");
+    } else {
+        // No menu scene in this build: the button stays hidden.
+        menu.sceneObject().SetActive(false);
+    }
+    panel.SetActive(false);
+    scene.game->endGame = &panel;
+}
+
+// The mission screen: HUD gauges and labels for the mode in use.
+void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, GameUIController& ui) {
+    RLGame& game = *scene.game;
+    SceneObject& hud = engine.CreateObject("GameUI");
+    scene.hud = &hud;
+    Transform& t = hud.transform();
+    SceneObject& dial = engine.CreateObject("Speedometer", &t);
+    dial.transform().localPosition = {1140, 560, 0};
+    dial.AddComponent<SpriteWidget>().spriteName = "speedometer";
+    SceneObject& needle = engine.CreateObject("Needle", &dial.transform());
+    needle.AddComponent<SpriteWidget>().spriteName = "needle";
+    ui.speedometerSprite = &needle.transform();
+    // At rest the needle points at 132 degrees and sweeps to -132 at 88 km/h.
+    ui.speedometerAngles = {132, -132};
+    ui.gearLabel = &Label(engine, "GearLabel", dial.transform(), "P", {0, 40, 0});
+    ui.distanceLabel = &Label(engine, "DistanceLabel", t, "0", {640, 40, 0});
+    if (setup.isCollectedItem) {
+        const int countdown = static_cast<int>(setup.timeToGameOver);
+        game.timerLabel =
+            &Label(engine, "TimerLabel", t, MissionText::Clock(countdown / 60, countdown % 60), {640, 40, 0});
+        game.scoreUI = &Label(engine, "ScoreLabel", t, "0", {640, 80, 0});
+        ui.distanceLabel->sceneObject().SetActive(false);  // the distance is not the score here
+    } else {
+        SceneObject& gauge = engine.CreateObject("FuelGauge", &t);
+        gauge.transform().localPosition = {100, 60, 0};
+        game.fuelFill = &gauge.AddComponent<Slider>();
+        game.fuelFill->SetValue(setup.fuel);
+        Label(engine, "FuelCaption", gauge.transform(), "FUEL", {0, -24, 0});
+        Bind(MakeButton(engine, "FinishButton", t, "FINISH", {1180, 200, 0}), game, "GameOver");
+    }
+    Bind(MakeButton(engine, "BeepButton", t, "HORN", {900, 700, 0}), game, "Beep");
+    BuildLaunchControls(engine, scene);
+    BuildEndPanel(engine, scene, setup);
+}
+
+// The cabin of the 2D mission: the engine lever and the steering wheel.
+SceneObject& BuildCabin(Engine& engine, MissionScene& scene) {
+    SceneObject& cabin = engine.CreateObject("Cabin", &scene.hud->transform());
+    SceneObject& lever = engine.CreateObject("LeverImage", &cabin.transform());
+    lever.transform().localPosition = {1000, 520, 0};
+    SpriteWidget& leverImage = lever.AddComponent<SpriteWidget>();
+    leverImage.spriteName = "lever_off";
+    lever.AddComponent<Lever>();  // hands the image over again when the cabin first shows
+    scene.game->leverSprite = &leverImage;
+    Bind(lever.AddComponent<Button>(), *scene.game, "Engine");
+    SceneObject& wheel = engine.CreateObject("SteeringWheel", &cabin.transform());
+    wheel.transform().localPosition = {640, 600, 0};
+    SpriteWidget& image = wheel.AddComponent<SpriteWidget>();
+    image.spriteName = "steering_wheel";
+    wheel.AddComponent<Rudder>([&](Rudder& r) {
+        r.rudder = &image;
+        r.smooth = 8;
+    });
+    scene.game->leverOn = "lever_on";
+    return cabin;
+}
+
+}  // namespace
+
+float MissionGroundHeight(float x, float z) {
+    const float u = (x + kGroundSize / 2) / kGroundSize, v = (z + kGroundSize / 2) / kGroundSize;
+    return -kGroundDepth / 2 + GroundSample(u, v) * kGroundDepth;
+}
+
+MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
+    MissionScene scene;
+    BuildServices(engine);
+
+    SceneObject& controller = engine.CreateObject("Mission");
+    scene.controller = &controller;
+    RLGame& game = controller.AddComponent<RLGame>();
+    scene.game = &game;
+    RLSelect& select = controller.AddComponent<RLSelect>();
+    BestScore& best = controller.AddComponent<BestScore>();
+    GameUIController& ui = controller.AddComponent<GameUIController>();
+    ControlsChooser& chooser = controller.AddComponent<ControlsChooser>();
+
+    SceneObject& world = engine.CreateObject("Scene3D");
+    scene.world = &world;
+    auto topol = Paint("Topol", Color::White());
+    BuildGround(engine, scene);
+    BuildCheckpoints(engine, scene);
+    BuildTruck(engine, scene, topol);
+    BuildCameras(engine, scene);
+    BuildSelectScreen(engine, scene, select, best);
+    BuildHud(engine, scene, setup, ui);
+    BuildControls(engine, scene, ui, chooser);
+
+    game.is2dMode = setup.is2dMode;
+    game.isCollectedItem = setup.isCollectedItem;
+    game.timeToGameOver = setup.timeToGameOver;
+    game.fuel = setup.fuel;
+    game.factor = setup.factor;
+    game.jerrycan = setup.jerrycan;
+    game.topolMaterial = topol;
+    for (const auto& livery : kLiveries) game.topolTexture.push_back(LiveryTexture(livery));
+    game.startEngine = engine.resources.LoadAudioClip("Sounds/engine_start");
+    game.beepSound = engine.resources.LoadAudioClip("Sounds/beep");
+    game.openDoorsSound = engine.resources.LoadAudioClip("Sounds/doors_open");
+    game.scene3D = &world;
+    game.carDummy = scene.truck;  // parked (switched off) at game over
+    if (setup.is2dMode) {
+        // The cabin is the "vehicle" the mission opens; the truck itself drives once the engine has started.
+        SceneObject& cabin = BuildCabin(engine, scene);
+        game.isOneCarController = true;
+        game.carModels = {&cabin};
+        game.player = &cabin;
+        scene.truck->SetActive(false);
+    } else {
+        game.carModels = {scene.truck};
+        game.player = scene.truck;
+    }
+    select.gameContainer = scene.hud;
+    world.SetActive(false);
+    scene.hud->SetActive(false);
+    return scene;
+}
+
+void BuildMissionScene(Engine& engine) {
+    BuildMission(engine, {.sceneName = "mission"});
+}
+
+void BuildMissionDistanceScene(Engine& engine) {
+    BuildMission(engine, {.sceneName = "mission-distance", .isCollectedItem = false});
+}
+
+void BuildMission2dScene(Engine& engine) {
+    BuildMission(engine, {.sceneName = "mission-2d", .is2dMode = true});
+}
+
+}  // namespace rc
