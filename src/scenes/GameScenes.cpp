@@ -8,6 +8,12 @@
 #include "economy/ShopListItem.h"
 #include "economy/TimeBasedItem.h"
 #include "flow/CameraShake.h"
+#include "mission/DropDown.h"
+#include "mission/FakeFly.h"
+#include "mission/PickUpItem.h"
+#include "mission/PickUpItemsSpawn.h"
+#include "mission/ScoreTextScript.h"
+#include "station/PassengersGenerator.h"
 #include "flow/FlowComponentTypes.h"
 #include "mission/AudioPlayer.h"
 #include "mission/BestScore.h"
@@ -130,6 +136,12 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<LockItem>();
     ComponentType::Of<TimeBasedItem>();
     ComponentType::Of<CameraShake>();
+    ComponentType::Of<PickUpItem>();
+    ComponentType::Of<PickUpItemsSpawn>();
+    ComponentType::Of<FakeFly>();
+    ComponentType::Of<DropDown>();
+    ComponentType::Of<ScoreTextScript>();
+    ComponentType::Of<PassengersGenerator>();
     RegisterFlowComponentTypes();
     ComponentType::Of<RLGame>();
     ComponentType::Of<RLSelect>();

@@ -1,0 +1,55 @@
+#include "mission/PickUpItem.h"
+
+#include "mission/RLGame.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+
+namespace rc {
+
+void PickUpItem::Settings(SettingList<PickUpItem>& s) {
+    s.Add("variants", &PickUpItem::variants)
+        .Add("renderer", &PickUpItem::renderer)
+        .Add("isBillBoard", &PickUpItem::isBillBoard)
+        .Add("isMoved", &PickUpItem::isMoved)
+        .Add("isRotate", &PickUpItem::isRotate)
+        .Add("speed", &PickUpItem::speed)
+        .Add("lookatTimeUpdate", &PickUpItem::lookatTimeUpdate);
+}
+
+void PickUpItem::Start() {
+    GS = RLGame::Instance;
+    if (Camera* camera = Camera::main(engine())) cameraTransform = &camera->transform();
+    if (!variants.empty()) {
+        const int i = random().Range(0, static_cast<int>(variants.size()));
+        if (SpriteRenderer* r = renderer.Get()) r->sprite = variants[static_cast<size_t>(i)];
+    }
+}
+
+void PickUpItem::Update() {
+    const RLGame* game = GS.Get();
+    if (!game || !game->isStart) return;
+    if (!cameraTransform)
+        if (Camera* camera = Camera::main(engine())) cameraTransform = &camera->transform();
+    const float dt = time().deltaTime;
+
+    if (isBillBoard) {
+        lookatTimer += dt;
+        if (lookatTimer < lookatTimeUpdate) return;
+        lookatTimer = 0;
+        if (SpriteRenderer* r = renderer.Get(); r && cameraTransform)
+            r->transform().LookAt(cameraTransform.Get()->position());
+        return;
+    }
+    if (isMoved) {
+        const float y = transform().position().y;
+        if (y <= kLowHeight)
+            direction = Vector3::Up();
+        else if (y >= kHighHeight)
+            direction = Vector3::Down();
+        transform().Translate(direction * dt * speed, Space::Self);
+    }
+    if (isRotate) transform().Rotate(Vector3::Up(), dt * 100 * speed, Space::Self);
+}
+
+}  // namespace rc

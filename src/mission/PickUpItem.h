@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/Vector3.h"
+
+namespace rc {
+
+class RLGame;
+
+// The look of a pickup: one sprite chosen at random from its variants. While the mission runs it either turns
+// its sprite toward the camera now and then, or bobs between two fixed world heights and spins.
+class PickUpItem : public Component {
+public:
+    static constexpr float kLowHeight = 1.3f;   // a bobbing pickup turns upward at or below this world height
+    static constexpr float kHighHeight = 1.8f;  // and downward at or above this one
+
+    std::vector<std::string> variants;
+    Ref<SpriteRenderer> renderer;
+    bool isBillBoard = false;
+    bool isMoved = false;
+    bool isRotate = false;
+    float speed = 0;  // bobbing in units a second; spinning in hundreds of degrees a second
+    float lookatTimeUpdate = 0.25f;
+
+    static void Settings(SettingList<PickUpItem>& s);
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float lookatTimer = 0;
+    Vector3 direction = Vector3::Zero();
+    Ref<Transform> cameraTransform;
+    Ref<RLGame> GS;
+};
+
+}  // namespace rc
