@@ -121,6 +121,13 @@ void MissionAutoplay::Drive(Engine& engine, RLGame& game) {
             Runtime::Click(engine, "FinishButton");
             return;
         }
+        // The route between checkpoints runs through the fuel cans; a rise of the gauge is a can taken.
+        if (game.fuel > lastFuel_ + 1e-4f) {
+            char text[64];
+            std::snprintf(text, sizeof text, "refuel: fuel %.2f", game.fuel);
+            Say(text);
+        }
+        lastFuel_ = game.fuel;
         const auto& points = launcher->checkpoints;
         SceneObject* next = points[static_cast<std::size_t>(waypoint_) % points.size()].Get();
         if (!next) return;

@@ -45,7 +45,8 @@ private:
     bool launching_ = false;  // the door control has been pressed and the launch is not over yet
     double stuckSince_ = -1;
     double reverseUntil_ = -1;
-    int waypoint_ = 0;  // distance mode: the checkpoint driven to
+    int waypoint_ = 0;    // distance mode: the checkpoint driven to
+    float lastFuel_ = 2;  // distance mode: the gauge a frame ago (above full until the first reading)
     std::string lastStep_;
 };
 

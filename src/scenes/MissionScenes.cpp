@@ -7,20 +7,30 @@
 #include <string>
 
 #include "economy/ShopController.h"
+#include "flow/FogTrigger.h"
 #include "flow/LoadLevelOnClickAsync.h"
+#include "flow/ParticleNoTimeScale.h"
+#include "flow/Underwater.h"
 #include "mission/AudioPlayer.h"
 #include "mission/BestScore.h"
 #include "mission/BigRedButton.h"
 #include "mission/CheckAspectRatio.h"
 #include "mission/ControlsChooser.h"
+#include "mission/DropDown.h"
+#include "mission/FakeFly.h"
+#include "mission/FuelPickup.h"
 #include "mission/GameSettings.h"
 #include "mission/GameUIController.h"
+#include "mission/LaunchBonusText.h"
 #include "mission/LauncherClips.h"
 #include "mission/Lever.h"
 #include "mission/MissionText.h"
+#include "mission/PickUpItem.h"
+#include "mission/PickUpItemsSpawn.h"
 #include "mission/RLGame.h"
 #include "mission/RLSelect.h"
 #include "mission/Rudder.h"
+#include "mission/ScoreTextScript.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/AudioSource.h"
@@ -33,6 +43,8 @@
 #include "platform/engine/MeshFilter.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
+#include "platform/engine/RenderSettings.h"
+#include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,9 +69,29 @@ constexpr float kGroundSize = 400;
 constexpr float kGroundDepth = 20;
 constexpr int kGroundResolution = 129;
 
+// A lake in the far corner, away from the checkpoints: a round basin 8 m deep under a water surface.
+constexpr float kLakeX = 130, kLakeZ = -130, kLakeRadius = 30, kLakeDepth = 8;
+constexpr int kWaterLevel = -2;
+
 float GroundSample(float u, float v) {
-    return 0.5f + 0.12f * std::sin(u * 9.0f) * std::cos(v * 7.0f) + 0.04f * std::sin(u * 23.0f + v * 17.0f);
+    float h =
+        0.5f + 0.12f * std::sin(u * 9.0f) * std::cos(v * 7.0f) + 0.04f * std::sin(u * 23.0f + v * 17.0f);
+    const float dx = u * kGroundSize - kGroundSize / 2 - kLakeX,
+                dz = v * kGroundSize - kGroundSize / 2 - kLakeZ;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    if (d < kLakeRadius)
+        h -= kLakeDepth / kGroundDepth * 0.5f * (1 + std::cos(3.14159265f * d / kLakeRadius));
+    return h;
 }
+
+// Fuel cans of the distance run, on the way between checkpoints: billboards where the ground is high, cans
+// that bob between their fixed heights where the ground lies below them.
+struct FuelCanPlace {
+    float x, z;
+    bool bobs;
+};
+constexpr FuelCanPlace kFuelCans[] = {
+    {20, 15, false}, {21.2f, 33.8f, true}, {-45, 12.5f, true}, {-37.5f, -27.5f, true}, {52.5f, -20, false}};
 
 // Where the checkpoints stand: a loose ring around the start, 40 to 70 m out.
 constexpr float kCheckpoints[][2] = {{40, 30}, {-35, 45}, {-55, -20}, {15, -50}, {65, -10}};
@@ -391,6 +423,16 @@ void BuildEndPanel(Engine& engine, MissionScene& scene, const MissionSetup& setu
         // No menu scene in this build: the button stays hidden.
         menu.sceneObject().SetActive(false);
     }
+    // Confetti that keeps moving although the game over has stopped the world's time.
+    SceneObject& confetti = engine.CreateObject("Confetti", &t);
+    confetti.AddComponent<ParticleSystem>([](ParticleSystem& p) {
+        p.startLifetime = 2;
+        p.emissionRate = 40;
+        p.startSpeed = 3;
+        p.gravityModifier = 0.2f;
+        p.seed = 11;
+    });
+    confetti.AddComponent<ParticleNoTimeScale>();
     panel.SetActive(false);
     scene.game->endGame = &panel;
 }
@@ -452,6 +494,111 @@ SceneObject& BuildCabin(Engine& engine, MissionScene& scene) {
     return cabin;
 }
 
+// The fuel cans of the distance run: each a spawn point with its can, which a truck driving through takes.
+void BuildFuelCans(Engine& engine, MissionScene& scene) {
+    int n = 0;
+    for (const FuelCanPlace& place : kFuelCans) {
+        const std::string id = std::to_string(++n);
+        SceneObject& point = engine.CreateObject("FuelSpawn" + id, &scene.world->transform());
+        const float ground = MissionGroundHeight(place.x, place.z);
+        point.transform().localPosition = {place.x, place.bobs ? PickUpItem::kLowHeight : ground + 1.2f,
+                                           place.z};
+        SceneObject& can = engine.CreateObject("FuelCan" + id, &point.transform());
+        BoxCollider& area = can.AddComponent<BoxCollider>();
+        area.isTrigger = true;
+        area.size = {7, 6, 7};
+        SceneObject& look = engine.CreateObject("Look", &can.transform());
+        SpriteRenderer& sprite = look.AddComponent<SpriteRenderer>();
+        can.AddComponent<PickUpItem>([&](PickUpItem& p) {
+            p.variants = {"fuel_can_red", "fuel_can_yellow"};
+            p.renderer = &sprite;
+            p.isBillBoard = !place.bobs;
+            p.isMoved = place.bobs;
+            p.isRotate = place.bobs;
+            p.speed = 0.5f;
+        });
+        PickUpItemsSpawn& spawn = point.AddComponent<PickUpItemsSpawn>([&](PickUpItemsSpawn& s) {
+            s.itemModel = &can;
+            s.timeToRespawn = 30;
+        });
+        can.AddComponent<FuelPickup>().spawn = &spawn;
+        can.SetActive(false);  // the spawn point shows it on its first frame
+    }
+}
+
+// Two fog zones on the distance route (a misty hollow, then clear air again) and the lake's water, which the
+// camera can dive under.
+void BuildWeather(Engine& engine, MissionScene& scene) {
+    RenderSettings& render = RenderSettings::Of(engine);
+    render.fog = true;
+    render.fogColor = {0.72f, 0.78f, 0.85f, 1};
+    render.fogDensity = 0.002f;
+    struct Zone {
+        const char* name;
+        float x, z;
+        Color color;
+        float density;
+    };
+    for (const Zone& zone : {Zone{"MistZone", -50, -5, {0.55f, 0.58f, 0.65f, 1}, 0.03f},
+                             Zone{"ClearZone", 40, -35, {0.72f, 0.78f, 0.85f, 1}, 0.002f}}) {
+        SceneObject& o = engine.CreateObject(zone.name, &scene.world->transform());
+        o.transform().localPosition = {zone.x, MissionGroundHeight(zone.x, zone.z) + 3, zone.z};
+        BoxCollider& area = o.AddComponent<BoxCollider>();
+        area.isTrigger = true;
+        area.size = {24, 10, 24};
+        o.AddComponent<FogTrigger>([&](FogTrigger& f) {
+            f.fogColor = zone.color;
+            f.targetDensity = zone.density;
+            f.changeTimeSpeed = 0.5f;
+        });
+    }
+}
+
+// The lake: a water surface over the basin, and the camera's dive effect.
+void BuildLake(Engine& engine, MissionScene& scene) {
+    Block(engine, "Water", scene.world->transform(), {kLakeX, kWaterLevel, kLakeZ},
+          {2 * kLakeRadius, 0.05f, 2 * kLakeRadius}, Paint("WaterPaint", {0.1f, 0.35f, 0.6f, 0.6f}));
+    if (SceneObject* rig = engine.Find("CameraRig"))
+        rig->AddComponent<Underwater>().underwaterLevel = kWaterLevel;
+}
+
+// A hover drone off the route and the rock it must not touch: pushed into the rock ("Obstacle"), it sinks.
+void BuildHover(Engine& engine, MissionScene& scene) {
+    const float x = -95, z = 70, ground = MissionGroundHeight(x, z);  // outside the checkpoint ring
+    SceneObject& rock = engine.CreateObject("Rock", &scene.world->transform());
+    rock.tag = DropDown::kObstacleTag;
+    rock.transform().localPosition = {x - 3.5f, ground + 1.5f, z};
+    rock.AddComponent<BoxCollider>().size = {2, 3, 3};
+    Block(engine, "RockLook", rock.transform(), {0, 0, 0}, {2, 3, 3},
+          Paint("RockPaint", {0.4f, 0.38f, 0.35f, 1}));
+    SceneObject& drone = engine.CreateObject("HoverDrone", &scene.world->transform());
+    drone.transform().localPosition = {x, ground + 2, z};
+    drone.AddComponent<Rigidbody>([](Rigidbody& r) {
+        r.mass = 40;
+        r.useGravity = false;
+        r.drag = 2;  // it hovers: a push dies away
+    });
+    drone.AddComponent<BoxCollider>().size = {1.6f, 0.6f, 1.6f};
+    Block(engine, "DroneLook", drone.transform(), {0, 0, 0}, {1.6f, 0.6f, 1.6f},
+          Paint("DronePaint", {0.2f, 0.2f, 0.25f, 1}));
+    FakeFly& fly = drone.AddComponent<FakeFly>([&](FakeFly& f) {
+        f.minY = ground + 0.3f;
+        f.maxY = ground + 4;
+        f.speed = 1.5f;
+    });
+    drone.AddComponent<DropDown>().ff = &fly;
+}
+
+// Launch bonuses float up from the middle of the screen.
+void BuildBonusTexts(Engine& engine, MissionScene& scene) {
+    SceneObject& text = engine.CreateTemplate("BonusText");
+    text.AddComponent<TextLabel>().fontSize = 28;
+    text.AddComponent<ScoreTextScript>().fadeTime = 1.5f;
+    SceneObject& spot = engine.CreateObject("BonusTexts", &scene.hud->transform());
+    spot.transform().localPosition = {640, 300, 0};
+    spot.AddComponent<LaunchBonusText>().textTemplate = &text;
+}
+
 }  // namespace
 
 float MissionGroundHeight(float x, float z) {
@@ -482,6 +629,14 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
     BuildSelectScreen(engine, scene, select, best);
     BuildHud(engine, scene, setup, ui);
     BuildControls(engine, scene, ui, chooser);
+    BuildLake(engine, scene);
+    BuildHover(engine, scene);
+    if (setup.isCollectedItem)
+        BuildBonusTexts(engine, scene);
+    else {
+        BuildFuelCans(engine, scene);
+        BuildWeather(engine, scene);
+    }
 
     game.is2dMode = setup.is2dMode;
     game.isCollectedItem = setup.isCollectedItem;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/RunRocketcity.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using rc::testing::RunRocketcity;
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "rocketcity-cli" /
+        dir = rc::testing::ScratchDir() / "rocketcity-cli" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

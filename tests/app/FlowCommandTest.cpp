@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/RunRocketcity.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 class FlowCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "rocketcity-flow" /
+        dir = rc::testing::ScratchDir() / "rocketcity-flow" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/SandboxAdKeys.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 class MissionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "rocketcity-mission" /
+        dir = rc::testing::ScratchDir() / "rocketcity-mission" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -192,7 +193,7 @@ TEST_F(MissionRunTest, TheOtherMissionScenesPlayToTheirEnds) {
     struct Case {
         const char* scene;
         const char* step;  // a line only this scene's play has
-    } cases[] = {{"mission-distance", "autoplay: end the run at 60 s"},
+    } cases[] = {{"mission-distance", "autoplay: refuel: fuel "},
                  {"mission-2d", "autoplay: pull the engine lever"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

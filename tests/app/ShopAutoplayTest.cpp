@@ -10,6 +10,7 @@
 #include "economy/DateTimeCode.h"
 #include "support/RunRocketcity.h"
 #include "support/SandboxAdKeys.h"
+#include "support/ScratchDir.h"
 
 namespace rc {
 namespace {
@@ -26,7 +27,7 @@ constexpr int64_t kMorningTicks = DateTime::kUnixEpochTicks + 1'798'020'000LL * 
 class ShopAutoplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "rocketcity-shop" /
+        dir = rc::testing::ScratchDir() / "rocketcity-shop" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

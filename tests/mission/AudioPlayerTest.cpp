@@ -5,6 +5,7 @@
 #include "mission/AudioPlayer.h"
 #include "platform/engine/AudioMixer.h"
 #include "support/EngineFixture.h"
+#include "support/ScratchDir.h"
 
 namespace rc {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(AudioPlayerTest, OneLoopAtATimeUntilStoppedAndMuteReachesEverySource) {
 class EmptySoundsTest : public AudioPlayerTest {
 protected:
     void SetUp() override {
-        assets = std::filesystem::path(::testing::TempDir()) / "rocketcity-empty-assets";
+        assets = rc::testing::ScratchDir() / "rocketcity-empty-assets";
         std::filesystem::create_directories(assets / "Sounds");
         options.assetsPath = assets;
         AudioPlayerTest::SetUp();

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "support/ScratchDir.h"
 
 namespace rc::testing {
 
@@ -18,7 +19,7 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir_ = std::filesystem::path(::testing::TempDir()) / "rocketcity-tests" /
+        dataDir_ = rc::testing::ScratchDir() / "rocketcity-tests" /
                    (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);

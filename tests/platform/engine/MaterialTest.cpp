@@ -1,4 +1,5 @@
 #include "platform/engine/Material.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 
 namespace rc {
 namespace {
-
 
 namespace fs = std::filesystem;
 
@@ -132,7 +132,7 @@ TEST(MaterialPropertyTest, SettingAddsAPropertyAndReadingAMissingOneWarns) {
 class MaterialTextureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "rocketcity-material-assets";
+        root = rc::testing::ScratchDir() / "rocketcity-material-assets";
         fs::remove_all(root);
         fs::create_directories(root / "Textures");
         Texture2D image(2, 2, TextureFormat::RGB24);

@@ -1,4 +1,5 @@
 #include "platform/engine/PreferenceStore.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -57,8 +58,8 @@ class PreferenceStoreFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base = fs::path(::testing::TempDir()) / ("rc_prefs_" + std::string(info->test_suite_name()) + "." +
-                                                 info->name() + "." + std::to_string(getpid()));
+        base = rc::testing::ScratchDir() / ("rc_prefs_" + std::string(info->test_suite_name()) + "." +
+                                            info->name() + "." + std::to_string(getpid()));
         fs::remove_all(base);
         file = base / "data" / "prefs.sqlite";
     }

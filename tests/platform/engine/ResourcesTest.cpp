@@ -1,4 +1,5 @@
 #include "platform/engine/Resources.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,7 @@ class ResourcesFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base = fs::path(::testing::TempDir()) / (std::string("rc_resources_") + info->name());
+        base = rc::testing::ScratchDir() / (std::string("rc_resources_") + info->name());
         fs::remove_all(base);
         root = base / "assets";
         fs::create_directories(root / "Sounds");
