@@ -16,6 +16,9 @@ class AutoplayDriver {
 public:
     virtual ~AutoplayDriver() = default;
     virtual void BeforeFrame(Engine& engine) = 0;
+    // Once the run has ended and the engine has shut down (every OnApplicationQuit has run), before the
+    // engine goes: a driver may check what quitting left behind.
+    virtual void AfterRun(Engine&) {}
 };
 
 // The drivers by scene name.

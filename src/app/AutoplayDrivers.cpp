@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/AutoplayDriver.h"
+#include "app/DesignerAutoplay.h"
 #include "app/SampleAutoplay.h"
 
 namespace rc {
@@ -31,6 +32,7 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
+        Add("designer", [] { return std::make_unique<DesignerAutoplay>(); });
         return true;
     }();
     (void)once;

@@ -1,6 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdsComponentTypes.h"
+#include "designer/DesignCameraControl.h"
+#include "designer/ZoZiDesigner.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -36,6 +38,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/DesignerScene.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
@@ -46,6 +49,8 @@ const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
         r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
+        r.Add({"designer", 6, BuildDesignerScene,
+               "the runtime city designer: lay out roads and cells on hills, a grid city, a car to drive"});
         return r;
     }();
     return registry;
@@ -90,6 +95,8 @@ void RegisterGameComponentTypes() {
     RegisterAdsComponentTypes();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
+    ComponentType::Of<ZoZiDesigner>();
+    ComponentType::Of<DesignCameraControl>();
 }
 
 }  // namespace rc
