@@ -19,6 +19,9 @@ public:
     virtual void BeforeFrame(Engine& engine) = 0;
     // How long a run lasts when neither --frames nor --seconds says so; nullopt: the runtime's default.
     virtual std::optional<double> RunSeconds() const { return std::nullopt; }
+    // Once the run has ended and the engine has shut down (every OnApplicationQuit has run), before the
+    // engine goes: a driver may check what quitting left behind.
+    virtual void AfterRun(Engine&) {}
 };
 
 // The drivers by scene name.

@@ -4,6 +4,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/MenuAutoplay.h"
 #include "app/MissionAutoplay.h"
+#include "app/DesignerAutoplay.h"
 #include "app/SampleAutoplay.h"
 #include "app/ScreenshotsAutoplay.h"
 #include "app/ShopAutoplay.h"
@@ -41,6 +42,7 @@ void AutoplayDrivers::RegisterAll() {
         Add("shop", [] { return std::make_unique<ShopAutoplay>(); });
         for (const char* mission : {"mission", "mission-distance", "mission-2d"})
             Add(mission, [] { return std::make_unique<MissionAutoplay>(); });
+        Add("designer", [] { return std::make_unique<DesignerAutoplay>(); });
         return true;
     }();
     (void)once;

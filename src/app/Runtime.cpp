@@ -266,6 +266,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             Log::Info("Run ended after " + std::to_string(frames) + " frames");
             if (options.dumpUiAtEnd) DumpUi(engine, out);
             engine.Shutdown();
+            if (driver) driver->AfterRun(engine);
             if (engine.uncaughtErrors() > 0) code = kRunFailed;
             if (options.dumpPrefs)
                 for (const auto& [key, value] : engine.prefs().Entries())

@@ -26,6 +26,8 @@
 #include "mission/RLGame.h"
 #include "mission/RLSelect.h"
 #include "mission/Rudder.h"
+#include "designer/DesignCameraControl.h"
+#include "designer/ZoZiDesigner.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -64,6 +66,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MissionScenes.h"
+#include "scenes/DesignerScene.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
@@ -87,6 +90,9 @@ const SceneRegistry& GameScenes() {
         r.Add({"mission-2d", 4, BuildMission2dScene,
                "the mission from the cabin: pull the lever to start the engine"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
+        r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
+        r.Add({"designer", 6, BuildDesignerScene,
+               "the runtime city designer: lay out roads and cells on hills, a grid city, a car to drive"});
         return r;
     }();
     return registry;
@@ -156,6 +162,8 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<Lever>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
+    ComponentType::Of<ZoZiDesigner>();
+    ComponentType::Of<DesignCameraControl>();
 }
 
 }  // namespace rc

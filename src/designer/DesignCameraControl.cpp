@@ -1,0 +1,48 @@
+#include "designer/DesignCameraControl.h"
+
+#include <cmath>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Quaternion.h"
+#include "platform/engine/Transform.h"
+
+namespace rc {
+
+void DesignCameraControl::Settings(SettingList<DesignCameraControl>& s) {
+    s.Add("panSpeed", &DesignCameraControl::panSpeed).Add("rotateSpeed", &DesignCameraControl::rotateSpeed);
+}
+
+void DesignCameraControl::Update() {
+    const Camera* camera = GetComponent<Camera>();
+    if (camera && !camera->enabled()) return;
+    const InputState& in = input();
+    const float dt = time().deltaTime;
+    Transform& t = transform();
+
+    float turn = 0;
+    if (in.GetKey("Q")) turn -= 1;
+    if (in.GetKey("E")) turn += 1;
+    if (turn != 0 && std::isfinite(rotateSpeed))
+        t.SetRotation(Quaternion::AngleAxis(turn * rotateSpeed * dt, Vector3::Up()) * t.rotation());
+
+    // "Forward" on the ground is where the top of the screen points: the view direction flattened, or the
+    // camera's up for a view straight down.
+    Vector3 ahead = t.forward();
+    ahead.y = 0;
+    if (ahead.SqrMagnitude() < 1e-6f) {
+        ahead = t.up();
+        ahead.y = 0;
+    }
+    ahead = ahead.Normalized();
+    const Vector3 right = Vector3::Cross(Vector3::Up(), ahead);
+    Vector3 move;
+    if (in.GetKey("W")) move += ahead;
+    if (in.GetKey("S")) move -= ahead;
+    if (in.GetKey("D")) move += right;
+    if (in.GetKey("A")) move -= right;
+    if (move.SqrMagnitude() > 0 && std::isfinite(panSpeed))
+        t.SetPosition(t.position() + move.Normalized() * (panSpeed * dt));
+}
+
+}  // namespace rc

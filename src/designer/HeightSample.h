@@ -1,0 +1,9 @@
+#pragma once
+
+namespace rc {
+
+// How the road plotter picks the next ground point from a fan of samples: an even grade towards the goal,
+// the smallest climb from the current point, or the lowest ground.
+enum class HeightSample { EvenElevation = 0, MinElevationDiff = 1, MinElevation = 2 };
+
+}  // namespace rc

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+// Runs the rocketcity binary with the given arguments and collects both of its outputs.
+Result RunDesigner(std::vector<std::string> args) {
+    const char* binary = std::getenv("RC_BINARY");
+    if (!binary) binary = "./rocketcity";
+    args.insert(args.begin(), binary);
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(binary, argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    Result r;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&r.out, &r.err};
+    int open = 2;
+    char buf[4096];
+    while (open > 0 && poll(fds, 2, -1) >= 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) {
+                sinks[i]->append(buf, static_cast<std::size_t>(n));
+            } else {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class DesignerCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The process id keeps runs of the suite from other checkouts on the same machine apart.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("rocketcity-designer-" + std::to_string(getpid())) /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir.parent_path()); }
+    std::filesystem::path dir;
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(DesignerCommandTest, AutoplayBuildsEditsClearsAndGridsTheCityAndQuitsWithTheTerrainRestored) {
+    const Result r = RunDesigner(
+        {"run", "designer", "--autoplay", "--seconds", "120", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    const std::string& out = r.out;
+    EXPECT_TRUE(Has(out, "info: Loaded scene designer\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: placed node 1 with the right button: nodes 1, roads 0, cells 0\n"))
+        << out;
+    EXPECT_TRUE(Has(out, "autoplay: placed node 4 with the right button: nodes 4, roads 3, cells 0\n"))
+        << out;
+    EXPECT_TRUE(Has(out, "autoplay: closed the loop on Node0: nodes 4, roads 4, cells 1\n")) << out;
+    EXPECT_TRUE(Has(out, "info: Upated All Paths: 4\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: selected a road, marker P1 shown: nodes 4, roads 4, cells 1\n")) << out;
+    EXPECT_TRUE(Has(out, "and let go: nodes 4, roads 4, cells 1\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: selected Cell0: nodes 4, roads 4, cells 1\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: building type 1 (Industrial)")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: cleared the graph: nodes 0, roads 0, cells 0\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: Grid City done: nodes 81, roads 144, cells 64\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: driving the car at")) << out;
+    EXPECT_TRUE(
+        Has(out, "autoplay: back at the design camera, car put away: nodes 81, roads 144, cells 64\n"))
+        << out;
+    EXPECT_TRUE(Has(out, "info: Terrain heights restored\n")) << out;
+    EXPECT_TRUE(Has(out, "autoplay: after quitting, the terrain has its original heights again\n")) << out;
+    EXPECT_FALSE(Has(out, "error:")) << out;
+    EXPECT_FALSE(Has(out, "uncaught")) << out;
+    // The roads had flattened part of the terrain before the quit.
+    EXPECT_FALSE(Has(out, "quitting with 0 height samples changed")) << out;
+    EXPECT_TRUE(Has(out, "Run ended after")) << out;
+}
+
+TEST_F(DesignerCommandTest, ThousandsOfFramesOfRandomInputNeverBreakTheRun) {
+    // A fixed seed: the same script every run. Pointer moves over the whole screen (the interface strip
+    // too), both buttons, the designer's keys, and now and then a whole click on one of the controls.
+    std::mt19937 random(7);
+    auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    const char* keys[] = {"LeftControl", "F", "R", "W", "A", "S", "D", "Q", "E", "Escape"};
+    const int controls[][2] = {{35, 135},  {35, 165},  {35, 195}, {60, 225}, {95, 255}, {40, 375},
+                               {100, 135}, {100, 195}, {50, 285}, {50, 315}, {50, 345}, {640, 375}};
+    std::ostringstream script;
+    bool held[2] = {false, false};
+    bool keyHeld[std::size(keys)] = {};
+    const int frames = 3600;
+    for (int f = 1; f < frames; ++f) {
+        script << "at " << f / 60.0 << "\n";
+        const unsigned what = pick(10);
+        if (what < 3) {
+            script << "pointer " << pick(1280) << " " << pick(800) << "\n";
+        } else if (what < 4) {
+            const auto& c = controls[pick(std::size(controls))];
+            script << "pointer " << c[0] << " " << 800 - c[1] << "\n";
+        } else if (what < 7) {
+            const unsigned b = pick(2);
+            script << "button " << (held[b] ? "up " : "down ") << (b == 0 ? "left" : "right") << "\n";
+            held[b] = !held[b];
+        } else if (what < 9) {
+            const unsigned k = pick(std::size(keys));
+            script << "key " << (keyHeld[k] ? "up " : "down ") << keys[k] << "\n";
+            keyHeld[k] = !keyHeld[k];
+        }
+    }
+    const std::string file = (dir / "random.txt").string();
+    std::ofstream(file) << script.str();
+    const Result r = RunDesigner({"run", "designer", "--input", file, "--frames", std::to_string(frames),
+                                  "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+    EXPECT_FALSE(Has(r.out, "uncaught")) << r.out;
+    EXPECT_FALSE(Has(r.out, "error:")) << r.out;
+    // The seed's script never opens the quit prompt and presses "Quit?" in one go: the run goes to its end.
+    EXPECT_TRUE(Has(r.out, "info: Run ended after 3600 frames\n"))
+        << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
+}
+
+}  // namespace
