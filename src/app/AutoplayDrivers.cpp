@@ -2,6 +2,7 @@
 #include <map>
 
 #include "app/AutoplayDriver.h"
+#include "app/DemoAutoplay.h"
 #include "app/SampleAutoplay.h"
 
 namespace rc {
@@ -30,6 +31,7 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
+        Add("demo", [] { return std::make_unique<DemoAutoplay>(); });
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
         return true;
     }();

@@ -13,6 +13,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/ParticleSystemRenderer.h"
+#include "platform/engine/ReflectionProbe.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -38,15 +39,19 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/DemoScene.h"
+#include "scenes/DemoTour.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
+#include "station/StationComponentTypes.h"
 
 namespace rc {
 
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
+        r.Add({"demo", 7, BuildDemoScene, "the metro station: a timetabled train, gates, machines"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         return r;
     }();
@@ -92,6 +97,9 @@ void RegisterGameComponentTypes() {
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();
     ComponentType::Of<CameraShake>();
+    ComponentType::Of<ReflectionProbe>();
+    RegisterStationComponentTypes();
+    ComponentType::Of<DemoTour>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
 }

@@ -142,7 +142,7 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
     } cases[] = {
         {{"run", "sample", "--input", bad}, "bad.txt:2: unknown key name 'Banana'"},
         {{"run", "sample", "--input", (dir / "missing.txt").string()}, "cannot read the input script"},
-        {{"run", "nowhere"}, "no scene is named \"nowhere\" (scenes: sample)"},
+        {{"run", "nowhere"}, "no scene is named \"nowhere\" (scenes: "},
         {{"run", "sample", "--set", "Nobody.speed=1"}, "no component class is named Nobody"},
         {{"run", "sample", "--set", "SampleTicker.volume=1"}, "SampleTicker has no setting \"volume\""},
         {{"run", "sample", "--set", "SampleTicker.interval=soon"},
