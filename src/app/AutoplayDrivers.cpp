@@ -5,6 +5,7 @@
 #include "app/MenuAutoplay.h"
 #include "app/MissionAutoplay.h"
 #include "app/DesignerAutoplay.h"
+#include "app/DemoAutoplay.h"
 #include "app/SampleAutoplay.h"
 #include "app/ScreenshotsAutoplay.h"
 #include "app/ShopAutoplay.h"
@@ -35,6 +36,7 @@ std::vector<std::string> AutoplayDrivers::Scenes() {
 
 void AutoplayDrivers::RegisterAll() {
     static const bool once = [] {
+        Add("demo", [] { return std::make_unique<DemoAutoplay>(); });
         Add("sample", [] { return std::make_unique<SampleAutoplay>(); });
         Add("boot", [] { return std::make_unique<MenuAutoplay>(); });
         Add("menu", [] { return std::make_unique<MenuAutoplay>(); });

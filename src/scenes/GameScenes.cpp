@@ -38,6 +38,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/ParticleSystemRenderer.h"
+#include "platform/engine/ReflectionProbe.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -72,6 +73,12 @@
 #include "scenes/SampleTicker.h"
 #include "scenes/ScreenshotsScene.h"
 #include "scenes/ShopScene.h"
+#include "scenes/DemoScene.h"
+#include "scenes/DemoTour.h"
+#include "scenes/SampleScene.h"
+#include "scenes/SampleSpinner.h"
+#include "scenes/SampleTicker.h"
+#include "station/StationComponentTypes.h"
 
 namespace rc {
 
@@ -89,6 +96,7 @@ const SceneRegistry& GameScenes() {
                "the mission scored by distance, with a fuel gauge"});
         r.Add({"mission-2d", 4, BuildMission2dScene,
                "the mission from the cabin: pull the lever to start the engine"});
+        r.Add({"demo", 7, BuildDemoScene, "the metro station: a timetabled train, gates, machines"});
         r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
         r.Add({"designer", 6, BuildDesignerScene,
@@ -160,6 +168,9 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<AudioPlayer>();
     ComponentType::Of<BigRedButton>();
     ComponentType::Of<Lever>();
+    ComponentType::Of<ReflectionProbe>();
+    RegisterStationComponentTypes();
+    ComponentType::Of<DemoTour>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
     ComponentType::Of<ZoZiDesigner>();

@@ -144,6 +144,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
         Register(*o);
         o->tag = src.tag;
         o->layer = src.layer;
+        o->isStatic = src.isStatic;
         o->active_ = src.active_;
         o->template_ = copyParent && copyParent->sceneObject().template_;
         map.emplace(&src, o);
@@ -643,11 +644,16 @@ void Engine::BuildScene(const SceneEntry& scene) {
 }
 
 void Engine::SwapScene(const SceneEntry& scene) {
-    std::vector<Ref<SceneObject>> doomed;
-    for (const auto& o : objects_)
-        if (o && !o->transform().parent() && !o->surviveLoad_) doomed.emplace_back(o.get());
-    for (auto& r : doomed)
-        if (SceneObject* o = r.Get()) DestroyNow(*o);
+    // Hooks that run during the teardown may detach objects from dying trees (a trigger exit that lets go of
+    // a rider) or create new roots; they go with the old scene too.
+    for (std::vector<Ref<SceneObject>> doomed;;) {
+        doomed.clear();
+        for (const auto& o : objects_)
+            if (o && !o->transform().parent() && !o->surviveLoad_) doomed.emplace_back(o.get());
+        if (doomed.empty()) break;
+        for (auto& r : doomed)
+            if (SceneObject* o = r.Get()) DestroyNow(*o);
+    }
     SweepDestroyed();
     BuildScene(scene);
 }

@@ -21,6 +21,8 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;  // 0..31
+    // Part of the fixed scenery: it never moves at run time.
+    bool isStatic = false;
 
     Engine& engine() const { return *engine_; }
     Transform& transform() const { return *transform_; }

@@ -1,0 +1,466 @@
+#include "scenes/DemoScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flow/SceneTime.h"
+#include "platform/engine/AnimationClip.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/AnimatorController.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/Mesh.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/ReflectionProbe.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Primitive.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/DemoTour.h"
+#include "scenes/FlowScenes.h"
+#include "station/ActivateOnCollision.h"
+#include "station/BakeAllProbes.h"
+#include "station/BotVisibility.h"
+#include "station/CustomWaypoints.h"
+#include "station/FirstPersonWalker.h"
+#include "station/Gate.h"
+#include "station/LeftDoor.h"
+#include "station/ParkedRailcar_Interaction.h"
+#include "station/PassengersGenerator.h"
+#include "station/RemoveDemoMessage.h"
+#include "station/Respawner.h"
+#include "station/RightDoor.h"
+#include "station/RotateGameObject.h"
+#include "station/ServiceDoor.h"
+#include "station/SubwayTrigger.h"
+#include "station/TicketMachine.h"
+#include "station/Timer.h"
+#include "station/Traffic.h"
+#include "station/Train1.h"
+#include "station/TrainDoors.h"
+#include "station/Train_PA.h"
+#include "station/VendingMachine.h"
+#include "station/Waypoint.h"
+#include "station/WaypointParent.h"
+#include "station/WaypointRoute.h"
+
+namespace rc {
+
+namespace {
+
+// The station runs along the world z axis: the main track at x = 0, the platform east of it (x 1.6 to 9),
+// a siding with the parked railcars beyond the platform's south half, the gate line at x = 14 and the
+// concourse up to x = 30, where the service door leads out. Floors have their top at y = 0, the track beds at
+// y = −1.2; past the platform's ends there is nothing but the fall zone.
+constexpr float kTrainWaitZ = -160;  // out of sight, south of the station
+constexpr float kTrainStopZ = 0;
+constexpr float kTrainGoneZ = 250;
+constexpr float kArrivalSeconds = 10;
+constexpr float kDepartureSeconds = 12;
+constexpr const char* kFont = "DejaVuSans";
+
+SceneObject& Block(Engine& engine, const std::string& name, Vector3 center, Vector3 size,
+                   Transform* parent = nullptr) {
+    SceneObject& o = Primitive::Create(engine, PrimitiveType::Cube, name, parent);
+    o.transform().localPosition = center;
+    o.transform().localScale = size;
+    return o;
+}
+
+SceneObject& StaticBlock(Engine& engine, const std::string& name, Vector3 center, Vector3 size) {
+    SceneObject& o = Block(engine, name, center, size);
+    o.isStatic = true;
+    return o;
+}
+
+SceneObject& TriggerBox(Engine& engine, const std::string& name, Vector3 position, Vector3 size,
+                        Transform* parent = nullptr) {
+    SceneObject& o = engine.CreateObject(name, parent);
+    o.transform().localPosition = position;
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    return o;
+}
+
+// A visible part without a collider (for bodies whose collider sits on the parent).
+SceneObject& Model(Engine& engine, const std::string& name, Transform& parent, Vector3 scale) {
+    static const std::shared_ptr<Mesh> cube = std::make_shared<Mesh>(Mesh::Cube());
+    SceneObject& o = engine.CreateObject(name, &parent);
+    o.transform().localScale = scale;
+    o.AddComponent<MeshFilter>().mesh = cube;
+    o.AddComponent<MeshRenderer>().SetSharedMaterial(Primitive::DefaultMaterial());
+    return o;
+}
+
+std::shared_ptr<const AudioClip> Sound(Engine& engine, const std::string& name) {
+    return engine.resources.LoadAudioClip("Sounds/" + name);
+}
+
+AudioSource& Speaker(Engine& engine, const std::string& name, Vector3 position) {
+    SceneObject& o = engine.CreateObject(name);
+    o.transform().localPosition = position;
+    return o.AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+}
+
+void BuildFloorsAndWalls(Engine& engine) {
+    StaticBlock(engine, "PlatformFloor", {5.3f, -0.25f, 0}, {7.4f, 0.5f, 60});
+    StaticBlock(engine, "Crossing", {11.5f, -0.25f, 13}, {5, 0.5f, 34});
+    StaticBlock(engine, "ConcourseFloor", {22, -0.25f, 0}, {16, 0.5f, 60});
+    StaticBlock(engine, "TrackBed", {-0.2f, -1.45f, 0}, {3.6f, 0.5f, 60});
+    StaticBlock(engine, "SidingBed", {11.5f, -1.45f, -17}, {5, 0.5f, 26});
+    StaticBlock(engine, "ServiceRoomFloor", {32, -0.25f, 0}, {4, 0.5f, 6});
+    // The gate line, open only at the two gates (z 1..3 and 5..7).
+    StaticBlock(engine, "GateLineSouth", {14, 1.25f, -14.5f}, {0.2f, 2.5f, 31});
+    StaticBlock(engine, "GateLineMiddle", {14, 1.25f, 4}, {0.2f, 2.5f, 2});
+    StaticBlock(engine, "GateLineNorth", {14, 1.25f, 18.5f}, {0.2f, 2.5f, 23});
+    // The concourse's back wall, open at the service door (z −1..1).
+    StaticBlock(engine, "BackWallSouth", {30, 1.25f, -15.5f}, {0.2f, 2.5f, 29});
+    StaticBlock(engine, "BackWallNorth", {30, 1.25f, 15.5f}, {0.2f, 2.5f, 29});
+}
+
+// One car body along z: floor, roof, end walls and side walls with a doorway (1.6 wide) at each z in
+// `doorways` on both sides; each doorway holds a LeftDoor leaf (opening toward −z) and a RightDoor leaf.
+void BuildCarBody(Engine& engine, SceneObject& car, float length, const std::vector<float>& doorways,
+                  const std::string& prefix) {
+    Transform& t = car.transform();
+    const float half = length / 2;
+    Block(engine, prefix + "Floor", {0, -0.1f, 0}, {3, 0.2f, length}, &t);
+    Block(engine, prefix + "Roof", {0, 2.5f, 0}, {3, 0.2f, length}, &t);
+    Block(engine, prefix + "FrontWall", {0, 1.2f, half - 0.05f}, {3, 2.4f, 0.1f}, &t);
+    Block(engine, prefix + "BackWall", {0, 1.2f, -half + 0.05f}, {3, 2.4f, 0.1f}, &t);
+    int leaf = 0;
+    for (const float side : {1.5f, -1.5f}) {
+        const char* sideName = side > 0 ? "East" : "West";
+        float from = -half;
+        for (const float door : doorways) {
+            const float to = door - 0.8f;
+            Block(engine, prefix + sideName + "Wall" + std::to_string(leaf), {side, 1.2f, (from + to) / 2},
+                  {0.1f, 2.4f, to - from}, &t);
+            from = door + 0.8f;
+            const std::string n = std::to_string(++leaf);
+            Block(engine, prefix + sideName + "DoorLeft" + n, {side, 1.1f, door - 0.4f}, {0.08f, 2.2f, 0.8f},
+                  &t)
+                .AddComponent<LeftDoor>();
+            Block(engine, prefix + sideName + "DoorRight" + n, {side, 1.1f, door + 0.4f}, {0.08f, 2.2f, 0.8f},
+                  &t)
+                .AddComponent<RightDoor>();
+        }
+        Block(engine, prefix + sideName + "WallEnd", {side, 1.2f, (from + half) / 2},
+              {0.1f, 2.4f, half - from}, &t);
+    }
+}
+
+std::shared_ptr<const AnimatorController> TrainController() {
+    auto arrive = std::make_shared<AnimationClip>();
+    arrive->name = "TrainArrive";
+    arrive->length = kArrivalSeconds;
+    arrive->positionTrack = {{0, {0, 0, kTrainWaitZ}}, {kArrivalSeconds, {0, 0, kTrainStopZ}}};
+    arrive->events = {{kArrivalSeconds, "OpenDoors"}};
+    auto depart = std::make_shared<AnimationClip>();
+    depart->name = "TrainDepart";
+    depart->length = kDepartureSeconds;
+    depart->positionTrack = {{0, {0, 0, kTrainStopZ}}, {kDepartureSeconds, {0, 0, kTrainGoneZ}}};
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "TrainController";
+    // "Waiting" and "Reset" have no clip: the train holds where it stands (the reset puts it back at its
+    // waiting place).
+    c->states = {{"Waiting", nullptr, "", 1},
+                 {"Arrive", arrive, "", 1},
+                 {"Depart", depart, "", 1},
+                 {"Reset", nullptr, "", 1}};
+    c->transitions = {{"LaunchTrain", "", "Arrive"}, {"depart", "", "Depart"}, {"reset", "", "Reset"}};
+    c->defaultState = "Waiting";
+    return c;
+}
+
+void BuildTrain(Engine& engine, AudioSource& stationSpeaker) {
+    SceneObject& train = engine.CreateObject("Train");
+    train.transform().localPosition = {0, 0, kTrainWaitZ};
+    BuildCarBody(engine, train, 20, {-5, 5}, "Car");
+    for (const float z : {-5.0f, 5.0f}) {
+        SceneObject& lamp =
+            engine.CreateObject(z < 0 ? "CabinLightSouth" : "CabinLightNorth", &train.transform());
+        lamp.transform().localPosition = {0, 2.3f, z};
+        lamp.AddComponent<Light>().range = 6;
+    }
+    train.AddComponent<Animator>().controller = TrainController();
+    train.AddComponent<AudioSource>([](AudioSource& s) {
+        s.playOnAwake = false;
+        s.spatialBlend = 1;
+    });
+    // The inside of the car.
+    BoxCollider& inside = train.AddComponent<BoxCollider>();
+    inside.isTrigger = true;
+    inside.center = {0, 1.1f, 0};
+    inside.size = {2.4f, 2, 19.4f};
+    train.AddComponent<TrainDoors>();
+    Train1& t = train.AddComponent<Train1>();
+    t.mainPASystem = stationSpeaker;
+    t.trainArriving = Sound(engine, "train_arriving");
+    t.ambient = Sound(engine, "station_ambient");
+    t.announcement = Sound(engine, "train_announcement");
+    t.leaving = Sound(engine, "train_leaving");
+}
+
+void BuildDepartureBoard(Engine& engine) {
+    SceneObject& board = engine.CreateObject("DepartureBoard");
+    board.transform().localPosition = {5, 3, 0};
+    Image& bar = engine.CreateObject("Bar", &board.transform()).AddComponent<Image>();
+    bar.color = Color::FromBytes(40, 120, 220);
+    Text& message = engine.CreateObject("Message", &board.transform()).AddComponent<Text>();
+    message.fontSize = 24;
+    Timer& timer = board.AddComponent<Timer>();
+    timer.bar = bar;
+    timer.text = message;
+    timer.delay = 30;
+}
+
+SceneObject& BuildGate(Engine& engine, const std::string& name, float z) {
+    SceneObject& gate = TriggerBox(engine, name, {14, 0, z}, {3, 2, 1.6f});
+    gate.GetComponent<BoxCollider>()->center = {0, 1, 0};
+    Gate& g = gate.AddComponent<Gate>();
+    g.gateSound = Sound(engine, "gate");
+    for (const float side : {-0.5f, 0.5f}) {
+        SceneObject& arm = Block(engine, name + (side < 0 ? "ArmSouth" : "ArmNorth"), {0, 0.8f, side},
+                                 {0.1f, 0.8f, 1}, &gate.transform());
+        g.gates.emplace_back(arm.transform());
+    }
+    return gate;
+}
+
+void BuildMachines(Engine& engine) {
+    SceneObject& ticket = TriggerBox(engine, "TicketMachine", {28, 0, -8}, {3, 2, 3});
+    ticket.GetComponent<BoxCollider>()->center = {0, 1, 0};
+    Block(engine, "TicketMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &ticket.transform());
+    TicketMachine& tm = ticket.AddComponent<TicketMachine>();
+    tm.ticketing = Sound(engine, "ticket_machine");
+    tm.font = kFont;
+
+    SceneObject& can = engine.CreateTemplate("SodaCan");
+    can.transform().localScale = {0.07f, 0.12f, 0.07f};
+    can.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(Mesh::Cube());
+    can.AddComponent<MeshRenderer>().SetSharedMaterial(Primitive::DefaultMaterial());
+
+    SceneObject& soda = TriggerBox(engine, "SodaMachine", {28, 0, 8}, {3, 2, 3});
+    soda.GetComponent<BoxCollider>()->center = {0, 1, 0};
+    Block(engine, "SodaMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &soda.transform());
+    VendingMachine& vm = soda.AddComponent<VendingMachine>();
+    vm.sodaPrefab = can;
+    vm.vendingMachine = Sound(engine, "vending_machine");
+    vm.font = kFont;
+}
+
+void BuildServiceDoor(Engine& engine) {
+    SceneObject& hinge = engine.CreateObject("ServiceDoor");
+    hinge.transform().localPosition = {30, 0, -1};
+    Block(engine, "ServiceDoorLeaf", {0, 1.1f, 1}, {0.1f, 2.2f, 2}, &hinge.transform());
+    ServiceDoor& door = hinge.AddComponent<ServiceDoor>();
+    door.openSound = Sound(engine, "service_door_open");
+    door.closeSound = Sound(engine, "service_door_close");
+    door.font = kFont;
+}
+
+void BuildParkedRailcars(Engine& engine) {
+    std::vector<Ref<SceneObject>> cars;
+    for (const float z : {-24.0f, -12.0f}) {
+        const std::string name = z < -20 ? "Railcar1" : "Railcar2";
+        SceneObject& car = engine.CreateObject(name);
+        car.transform().localPosition = {11, 0, z};
+        BuildCarBody(engine, car, 10, {0}, name);
+        cars.emplace_back(car);
+    }
+    SceneObject& zone = TriggerBox(engine, "RailcarZone", {8, 1, -18}, {2, 2, 14});
+    ParkedRailcar_Interaction& p = zone.AddComponent<ParkedRailcar_Interaction>();
+    p.railCars = cars;
+    p.font = kFont;
+    p.doorSlideOpen = Sound(engine, "railcar_slide_open");
+    p.doorSlideClose = Sound(engine, "railcar_slide_close");
+}
+
+void BuildLooseProps(Engine& engine) {
+    const struct {
+        const char* name;
+        Vector3 position;
+    } props[] = {{"Crate1", {10, 0.3f, 0}}, {"Crate2", {4, 0.3f, 20}}, {"Bin", {20, 0.3f, -20}}};
+    for (const auto& p : props) {
+        SceneObject& prop = engine.CreateObject(p.name);
+        prop.transform().localPosition = p.position;
+        prop.AddComponent<Rigidbody>([](Rigidbody& b) {
+            b.isKinematic = true;
+            b.mass = 8;
+        });
+        prop.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+        Model(engine, std::string(p.name) + "Model", prop.transform(), {0.6f, 0.6f, 0.6f});
+        prop.AddComponent<ActivateOnCollision>().triggerRadius = 1;
+    }
+}
+
+void BuildWorldTriggers(Engine& engine) {
+    SceneObject& respawn = engine.CreateObject("Respawn");
+    respawn.transform().localPosition = {26, 0.1f, 0};
+    TriggerBox(engine, "FallZone", {0, -20, 0}, {400, 4, 600}).AddComponent<Respawner>();
+
+    // Past the gates the platform's lights come on and the concourse adverts go dark.
+    SceneObject& platformLights = engine.CreateObject("PlatformLights");
+    for (const float z : {-20.0f, 0.0f, 20.0f}) {
+        SceneObject& lamp = engine.CreateObject("PlatformLamp", &platformLights.transform());
+        lamp.transform().localPosition = {5, 3, z};
+        lamp.AddComponent<Light>().range = 12;
+    }
+    platformLights.SetActive(false);
+    SceneObject& adverts = engine.CreateObject("ConcourseAdverts");
+    Block(engine, "AdvertPanel", {22, 2, 29.8f}, {4, 1.5f, 0.05f}, &adverts.transform());
+    SubwayTrigger& entry =
+        TriggerBox(engine, "PlatformEntry", {11.5f, 1, 2}, {3, 2, 6}).AddComponent<SubwayTrigger>();
+    entry.activeState = true;
+    entry.subwayObjects = {platformLights};
+    entry.deactivateObjects = {adverts};
+
+    AudioSource& ambient = Speaker(engine, "StationAmbience", {20, 3, 0});
+    ambient.clip = Sound(engine, "station_ambient");
+    ambient.loop = true;
+    ambient.playOnAwake = true;
+    Train_PA& pa = TriggerBox(engine, "PublicAddressZone", {26, 1, 20}, {6, 2, 6}).AddComponent<Train_PA>();
+    pa.announcement = Sound(engine, "pa_announcement");
+    pa.ambient = ambient;
+
+    // Passengers waiting along the platform: which of them stand there is rolled again each time the player
+    // steps onto the platform. They are for the eye only and do not collide.
+    SceneObject& area = engine.CreateObject("PassengerArea");
+    area.transform().localPosition = {5.3f, 1, 0};
+    area.AddComponent<BoxCollider>([](BoxCollider& b) {
+        b.isTrigger = true;
+        b.size = {3, 2, 50};
+    });
+    std::vector<Ref<PickUpItemsSpawn>> spawns;
+    for (int i = 0; i < 6; ++i) {
+        const std::string id = std::to_string(i + 1);
+        SceneObject& point = engine.CreateObject("PassengerSpot" + id, &area.transform());
+        point.transform().localPosition = {0.8f, -0.1f, -20.0f + 8.0f * static_cast<float>(i)};
+        SceneObject& passenger =
+            Block(engine, "Passenger" + id, {0, 0, 0}, {0.5f, 1.7f, 0.4f}, &point.transform());
+        passenger.GetComponent<BoxCollider>()->SetEnabled(false);
+        passenger.SetActive(false);
+        spawns.push_back(&point.AddComponent<PickUpItemsSpawn>([&](PickUpItemsSpawn& s) {
+            s.itemModel = &passenger;
+            s.manualSpawner = true;
+        }));
+    }
+    area.AddComponent<PassengersGenerator>().spawnPoints = spawns;
+}
+
+void BuildSceneDressing(Engine& engine) {
+    SceneObject& fan = Block(engine, "CeilingFan", {22, 3.4f, 0}, {2, 0.05f, 0.3f});
+    RotateGameObject& spin = fan.AddComponent<RotateGameObject>();
+    spin.local = true;
+    spin.rot_speed_x = 2;
+    SceneObject& sign = Block(engine, "StationSign", {22, 3, 25}, {1.5f, 0.8f, 0.1f});
+    sign.AddComponent<RotateGameObject>().rot_speed_y = 20;
+
+    SceneObject& message = engine.CreateObject("DemoMessage");
+    message.AddComponent<Text>().text = "Demo build";
+    message.AddComponent<RemoveDemoMessage>();
+
+    for (const bool realtime : {true, false}) {
+        SceneObject& probe = engine.CreateObject(realtime ? "PlatformProbe" : "ConcourseProbe");
+        probe.transform().localPosition = realtime ? Vector3{5, 2, 0} : Vector3{22, 2, 0};
+        probe.AddComponent<ReflectionProbe>().mode =
+            realtime ? ReflectionProbeMode::Realtime : ReflectionProbeMode::Baked;
+    }
+    engine.CreateObject("ProbeBaker").AddComponent<BakeAllProbes>();
+}
+
+// The street above the station: two hand-placed groups of waypoints chained into one closed route.
+void BuildTraffic(Engine& engine) {
+    SceneObject& traffic = engine.CreateObject("Traffic");
+    Traffic& registry = traffic.AddComponent<Traffic>();
+    SceneObject& bot = engine.CreateTemplate("BotCar");
+    bot.tag = "AICars";
+    bot.AddComponent<BotVisibility>();
+    registry.botsPrefabs = {bot};
+
+    const struct {
+        const char* name;
+        std::vector<Vector3> points;
+        bool inverse;
+    } groups[] = {{"RoadWest", {{40, 5, -20}, {40, 5, 0}, {40, 5, 20}}, false},
+                  {"RoadEast", {{50, 5, -20}, {50, 5, 20}}, true}};
+    std::vector<Ref<SceneObject>> parents;
+    for (const auto& g : groups) {
+        SceneObject& group = engine.CreateObject(g.name);
+        WaypointParent& wp = group.AddComponent<WaypointParent>();
+        wp.inverse = g.inverse;
+        int n = 0;
+        for (const Vector3& p : g.points) {
+            SceneObject& w = Primitive::Create(engine, PrimitiveType::Sphere,
+                                               std::string(g.name) + std::to_string(++n), &group.transform());
+            w.transform().SetPosition(p);
+            w.AddComponent<Waypoint>();
+            wp.waypoints.emplace_back(w);
+        }
+        parents.emplace_back(group);
+    }
+    SceneObject& chain = engine.CreateObject("Waypoints");
+    CustomWaypoints& custom = chain.AddComponent<CustomWaypoints>();
+    custom.listWaypointParents = parents;
+    // Collected once as the scene is made, as its author would in the editor.
+    custom.CollectWaypoints();
+    WaypointRoute& route = engine.CreateObject("StreetRoute").AddComponent<WaypointRoute>();
+    for (const Ref<SceneObject>& w : custom.listWaypoints) route.waypoints.emplace_back(w->transform());
+    registry.routes = {route};
+}
+
+void BuildPlayer(Engine& engine) {
+    SceneObject& player = engine.CreateObject("Player");
+    player.tag = "Player";
+    player.layer = Layers::kIgnoreRaycast;
+    player.transform().localPosition = {27, 0, 22};
+    player.transform().SetEulerAngles({0, 180, 0});
+    player.AddComponent<Rigidbody>([](Rigidbody& b) {
+        b.isKinematic = true;
+        b.useGravity = false;
+        b.mass = 70;
+    });
+    CapsuleCollider& body = player.AddComponent<CapsuleCollider>();
+    body.radius = 0.3f;
+    body.height = 1.8f;
+    body.center = {0, 0.9f, 0};
+    SceneObject& head = engine.CreateObject("Head", &player.transform());
+    head.transform().localPosition = {0, 1.6f, 0};
+    head.tag = "MainCamera";
+    head.AddComponent<Camera>();
+    head.AddComponent<AudioListener>();
+    player.AddComponent<FirstPersonWalker>().head = head.transform();
+}
+
+}  // namespace
+
+void BuildDemoScene(Engine& engine) {
+    SceneTime::Run(engine);
+    BuildLoadingScreen(engine);
+    engine.CreateObject("DemoTour").AddComponent<DemoTour>();
+    BuildFloorsAndWalls(engine);
+    AudioSource& stationSpeaker = Speaker(engine, "StationSpeaker", {5, 3.5f, 0});
+    BuildDepartureBoard(engine);
+    BuildTrain(engine, stationSpeaker);
+    BuildGate(engine, "Gate1", 2);
+    BuildGate(engine, "Gate2", 6);
+    BuildMachines(engine);
+    BuildServiceDoor(engine);
+    BuildParkedRailcars(engine);
+    BuildLooseProps(engine);
+    BuildWorldTriggers(engine);
+    BuildSceneDressing(engine);
+    BuildTraffic(engine);
+    BuildPlayer(engine);
+}
+
+}  // namespace rc

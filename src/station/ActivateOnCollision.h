@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/AudioClip.h"
+#include "platform/engine/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace rc {
+
+// A loose prop that stands still until the player or a traffic car comes near (a trigger sphere wakes its
+// body), clatters with a clip from "HitClips" on every hit, and vanishes 5 s after the first hit.
+class ActivateOnCollision : public Component {
+public:
+    Ref<Rigidbody> rBody;  // none: the body on the prop's own object
+    Ref<SphereCollider> triggerCol;
+    float triggerRadius = 1;
+    std::vector<std::shared_ptr<const AudioClip>> hitClips;
+    Ref<SceneObject> holder;  // what goes in the end; none: the prop's own object
+
+    static constexpr const char* kHitClipsFolder = "HitClips";
+
+    static void Settings(SettingList<ActivateOnCollision>& s);
+
+    void Start() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnCollisionEnter(Collision& collision) override;
+
+    bool doomed() const { return active; }
+
+private:
+    static bool Wakes(const SceneObject& other);
+    Routine SelfDestruct();
+
+    Ref<AudioSource> aSource;
+    bool active = false;
+};
+
+}  // namespace rc

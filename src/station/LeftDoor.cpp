@@ -1,0 +1,12 @@
+#include "station/LeftDoor.h"
+
+#include "platform/engine/Transform.h"
+
+namespace rc {
+
+void LeftDoor::SetDoorVector(float amt) {
+    targetValue = transform().position();
+    targetValue.z -= amt;
+}
+
+}  // namespace rc

@@ -1,0 +1,12 @@
+#include "station/RightDoor.h"
+
+#include "platform/engine/Transform.h"
+
+namespace rc {
+
+void RightDoor::SetDoorVector(float amt) {
+    targetValue = transform().position();
+    targetValue.z += amt;
+}
+
+}  // namespace rc

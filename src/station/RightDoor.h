@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector3.h"
+
+namespace rc {
+
+// One sliding door leaf that opens toward world +z. Its target is taken from wherever the leaf stands, so
+// an open and a close of the same amount bring it back exactly once each slide has been snapped.
+class RightDoor : public Component {
+public:
+    Vector3 targetValue;  // world space
+
+    // The target becomes the leaf's world position moved `amt` units toward +z.
+    void SetDoorVector(float amt);
+};
+
+}  // namespace rc

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace rc {
+
+// A waypoint marker: its mesh renderer is hidden before the first frame unless the scene's Traffic registry
+// keeps markers visible for debugging.
+class Waypoint : public Component {
+public:
+    void Start() override;
+};
+
+}  // namespace rc
