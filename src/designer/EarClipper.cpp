@@ -42,7 +42,9 @@ bool EarClipper::IsReflex(const Vector2z& A, const Vector2z& B, const Vector2z& 
     // The turn at B in degrees is acos(q) * 57.29578 in single precision, with q the law-of-cosines ratio
     // below, and the corner is reflex when the turn times the side (-1 unless Sign(A, B, C) >= 0) is
     // negative. acos gives a positive angle exactly for -1 <= q < 1, 0 at q = 1 and NaN outside or for a
-    // NaN q (a zero-length side), so the comparison decides the same without computing the angle.
+    // NaN q (a zero-length side), so the comparison decides the same without computing the angle; and a
+    // corner that is not clockwise needs no angle at all.
+    if (Sign(A, B, C) >= 0) return false;
     const auto distance = [](const Vector2z& p, const Vector2z& q) {
         const float dx = q.x - p.x;
         const float dz = q.z - p.z;
@@ -52,7 +54,7 @@ bool EarClipper::IsReflex(const Vector2z& A, const Vector2z& B, const Vector2z& 
     const float bc = distance(B, C);
     const float ac = distance(A, C);
     const float q = (ac * ac - ab * ab - bc * bc) / (2 * ab * bc);
-    return !(Sign(A, B, C) >= 0) && q >= -1 && q < 1;
+    return q >= -1 && q < 1;
 }
 
 }  // namespace rc

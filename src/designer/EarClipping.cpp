@@ -2,14 +2,102 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "designer/EarClipper.h"
 
 namespace rc {
 
+namespace {
+
+// Beyond this size a product of two coordinate differences could overflow a float.
+constexpr double kLargestProvable = 0x1p60;
+
+// (q - p) x (r - p), twice the signed area of p, q, r, in double: each coordinate difference and product
+// rounds by at most 2^-53 relative, so value is off by less than 2^-50 magnitude, the sum of the two
+// products' sizes.
+struct Cross {
+    double value, magnitude;
+    double Error() const { return 0x1p-50 * magnitude; }
+};
+Cross CrossAt(const Vector2z& p, const Vector2z& q, const Vector2z& r) {
+    const double t1 = (static_cast<double>(q.x) - p.x) * (static_cast<double>(r.z) - p.z);
+    const double t2 = (static_cast<double>(q.z) - p.z) * (static_cast<double>(r.x) - p.x);
+    return {t1 - t2, std::fabs(t1) + std::fabs(t2)};
+}
+
+// The sign of the exact (q - p) x (r - p): 1, 0 or -1, or 2 when double arithmetic cannot tell. Where the
+// rounded value is too close to 0, it is exact if the coordinate differences and products are: the last
+// subtraction then rounds a nonzero result to a nonzero one of the same sign, and gives 0 only for 0.
+int32_t CrossSign(const Vector2z& p, const Vector2z& q, const Vector2z& r) {
+    const Cross rounded = CrossAt(p, q, r);
+    if (rounded.value > rounded.Error()) return 1;
+    if (rounded.value < -rounded.Error()) return -1;
+    // Whether a - b is exact in double: the rounding error of the subtraction, which these steps find
+    // exactly, is 0.
+    const auto exactDifference = [](float a, float b, double& d) {
+        const double minuend = a;
+        const double subtrahend = -static_cast<double>(b);
+        d = minuend + subtrahend;
+        const double subtrahendPart = d - minuend;
+        const double minuendPart = d - subtrahendPart;
+        return (minuend - minuendPart) + (subtrahend - subtrahendPart) == 0;
+    };
+    double dqx, drz, dqz, drx;
+    if (!exactDifference(q.x, p.x, dqx) || !exactDifference(r.z, p.z, drz) ||
+        !exactDifference(q.z, p.z, dqz) || !exactDifference(r.x, p.x, drx))
+        return 2;
+    const double t1 = dqx * drz;
+    const double t2 = dqz * drx;
+    if (std::fma(dqx, drz, -t1) != 0 || std::fma(dqz, drx, -t2) != 0) return 2;
+    const double value = t1 - t2;
+    return value > 0 ? 1 : value < 0 ? -1 : 0;
+}
+
+// Whether points is a convex counter-clockwise outline: every corner turns left or runs straight on, no side
+// has zero length, and the sides turn once around. Coordinates must also be small enough for the float ear
+// test never to overflow.
+bool IsConvex(std::span<const Vector2z> points) {
+    const auto n = static_cast<int32_t>(points.size());
+    if (n < 4) return false;
+    for (const Vector2z& p : points) {
+        if (!(std::fabs(p.x) <= kLargestProvable && std::fabs(p.z) <= kLargestProvable)) return false;
+    }
+    // Every corner turns the side's direction left by less than half a circle (or not at all), so the
+    // direction passes the -x direction at most once a corner; over the outline it passes it as many times
+    // as it winds around.
+    const auto upper = [&](int32_t i) {
+        const Vector2z& p = points[i];
+        const Vector2z& q = points[i + 1 < n ? i + 1 : 0];
+        return q.z > p.z || (q.z == p.z && q.x > p.x);
+    };
+    int32_t windings = 0;
+    bool wasUpper = upper(n - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        const Vector2z& p = points[i == 0 ? n - 1 : i - 1];
+        const Vector2z& q = points[i];
+        const Vector2z& r = points[i + 1 < n ? i + 1 : 0];
+        if (p.x == q.x && p.z == q.z) return false;
+        const int32_t turn = CrossSign(p, q, r);
+        if (turn < 0 || turn > 1) return false;
+        if (turn == 0) {
+            // Straight on rather than back: with the sides collinear, their dot product is plus or minus
+            // the product of their lengths, far from 0.
+            const double dot = (static_cast<double>(q.x) - p.x) * (static_cast<double>(r.x) - q.x) +
+                               (static_cast<double>(q.z) - p.z) * (static_cast<double>(r.z) - q.z);
+            if (!(dot > 0)) return false;
+        }
+        const bool isUpper = upper(i);
+        windings += wasUpper && !isUpper;
+        wasUpper = isUpper;
+    }
+    return windings == 1;
+}
+
+}  // namespace
+
 EarClipping::EarClipping(std::span<const Vector2z> points)
     : points_(points),
-      index_(points),
       prev_(points.size()),
       next_(points.size()),
       verdicts_(points.size(), Verdict::Unknown),
@@ -24,6 +112,34 @@ EarClipping::EarClipping(std::span<const Vector2z> points)
         next_[i] = i == n - 1 ? 0 : i + 1;
         SetCandidate(i);
     }
+    convex_ = IsConvex(points);
+    if (convex_) {
+        // Each value of the float ear test is a difference of two products of coordinate differences; it
+        // rounds by at most 4.0002 u times the sum of the products' sizes (u = 2^-24), plus 3 * 2^-149 for
+        // underflow. Every difference is at most the outline's extent, so that is under 1.0001 * 2^-21
+        // extent^2 + 2^-147. The proof needs twice that; the bound allows four times, and the double values
+        // compared with it round by far less.
+        float minX = points[0].x, maxX = minX, minZ = points[0].z, maxZ = minZ;
+        for (const Vector2z& p : points) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minZ = std::min(minZ, p.z);
+            maxZ = std::max(maxZ, p.z);
+        }
+        const double extent = std::max(static_cast<double>(maxX) - minX, static_cast<double>(maxZ) - minZ);
+        roundingBound_ = 0x1p-19 * extent * extent + 0x1p-140;
+        walkBudget_ = kWalkPerPoint * static_cast<int64_t>(points.size());
+    }
+}
+
+OutlinePointIndex& EarClipping::Index() {
+    if (!index_) {
+        index_.emplace(points_);
+        for (int32_t v = 0, n = static_cast<int32_t>(points_.size()); v < n; ++v) {
+            if (verdicts_[v] == Verdict::Clipped) index_->Remove(v);
+        }
+    }
+    return *index_;
 }
 
 std::vector<int32_t> EarClipping::Run() {
@@ -55,7 +171,8 @@ void EarClipping::Judge(int32_t v) {
         verdicts_[v] = Verdict::Reflex;
         return;
     }
-    const int32_t inside = index_.FindInside(a, v, c);
+    int32_t inside = convex_ ? FindInsideConvex(a, v, c) : kUndecided;
+    if (inside == kUndecided) inside = Index().FindInside(a, v, c);
     if (inside < 0) {
         verdicts_[v] = Verdict::Ear;
         return;
@@ -66,6 +183,38 @@ void EarClipping::Judge(int32_t v) {
     blockedHeads_[inside] = static_cast<int32_t>(blockedLinks_.size()) - 1;
 }
 
+int32_t EarClipping::FindInsideConvex(int32_t a, int32_t b, int32_t c) {
+    // The remaining vertices are a subset of a convex outline, so they are in convex position: b turns left
+    // or not at all, and all but a, b and c lie on the diagonal from c to a or beyond it, where the test's
+    // third value (C - P) x (A - P) is negative or 0; its size rises and then falls along the chain of them
+    // from c to a. Where it is over the rounding bound, the float value is negative too, and the test then
+    // needs the other two values negative as well; but those add up to twice the triangle's area (not
+    // negative) plus the third value's size, over twice what either can round by. So the chain is walked in
+    // from both ends, testing each vertex, until the third value's size passes the bound; every vertex
+    // between the two stops is then past it too.
+    const Vector2z& A = points_[a];
+    const Vector2z& B = points_[b];
+    const Vector2z& C = points_[c];
+    const auto past = [&](int32_t v) {
+        const Cross third = CrossAt(points_[v], C, A);
+        return third.value + third.Error() < -roundingBound_;
+    };
+    int32_t from = next_[c];
+    int32_t to = prev_[a];
+    while (!past(from)) {
+        if (--walkBudget_ < 0) return kUndecided;
+        if (EarClipper::IntersectsTriangle2(A, B, C, points_[from])) return from;
+        if (from == to) return -1;
+        from = next_[from];
+    }
+    while (!past(to)) {
+        if (--walkBudget_ < 0) return kUndecided;
+        if (EarClipper::IntersectsTriangle2(A, B, C, points_[to])) return to;
+        to = prev_[to];
+    }
+    return -1;
+}
+
 void EarClipping::Clip(int32_t b) {
     const int32_t a = prev_[b];
     const int32_t c = next_[b];
@@ -73,7 +222,7 @@ void EarClipping::Clip(int32_t b) {
     prev_[c] = a;
     verdicts_[b] = Verdict::Clipped;
     ClearCandidate(b);
-    index_.Remove(b);
+    if (index_) index_->Remove(b);
     --remaining_;
     if (b == first_) first_ = c;
     // Only the neighbours' triangles changed, and only the vertices b blocked lost their reason to wait;

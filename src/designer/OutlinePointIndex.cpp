@@ -22,6 +22,10 @@ constexpr float kLargestSearchable = 0x1p60f;
 constexpr float kSlackPerReachSquared = 0x1p-17f;
 constexpr float kUnderflow = 0x1p-140f;
 
+// Four floats or four lane masks, one lane per edge of a query triangle (the fourth repeats the first).
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
 // Spreads the low 16 bits of v to the even bits.
 uint32_t Spread(uint32_t v) {
     v &= 0xFFFF;
@@ -34,18 +38,15 @@ uint32_t Spread(uint32_t v) {
 
 }  // namespace
 
-// One search: the triangle, where its corners sit, and each edge as start point and direction.
+// One search: the triangle, where its corners sit, and for each edge k (from corner k to corner k + 1) in
+// lane k: its start, its end and its direction, and whether the box bounds at which its value is highest
+// are the low x and the high z ones.
 struct OutlinePointIndex::Query {
     int32_t a, b, c;
     int32_t slotA, slotB, slotC;
     Vector2z A, B, C;
-    float minX, minZ, maxX, maxZ;
-    const Vector2z* corners[3];
-    struct Edge {
-        float dx, dz;
-        // The box bounds at which the edge's value is highest and lowest.
-        int32_t highX, highZ, lowX, lowZ;
-    } edges[3];
+    Lanes startX, startZ, endX, endZ, dx, dz;
+    LaneMask highAtMinX, highAtMaxZ;
     bool mayBePositive, mayBeNegative;
 };
 
@@ -57,8 +58,33 @@ OutlinePointIndex::OutlinePointIndex(std::span<const Vector2z> points) : points_
             return;
         }
     }
+    if (points.size() <= kLinearLimit) {
+        LayOutInOrder();
+        return;
+    }
     SortAlongCurve();
     BuildTree();
+}
+
+void OutlinePointIndex::LayOutInOrder() {
+    const auto n = static_cast<int32_t>(points_.size());
+    linear_ = true;
+    const int32_t leafCount = (n + kLeafSize - 1) / kLeafSize;
+    const size_t slots = static_cast<size_t>(leafCount) * kLeafSize;
+    indexAt_.assign(slots, -1);
+    xAt_.assign(slots, 0);
+    zAt_.assign(slots, 0);
+    remainingAt_.assign(slots, 0);
+    slotOf_.resize(n);
+    counts_.assign(leafCount, 0);
+    for (int32_t s = 0; s < n; ++s) {
+        indexAt_[s] = s;
+        xAt_[s] = points_[s].x;
+        zAt_[s] = points_[s].z;
+        remainingAt_[s] = 1;
+        slotOf_[s] = s;
+        ++counts_[s / kLeafSize];
+    }
 }
 
 void OutlinePointIndex::SortAlongCurve() {
@@ -150,6 +176,10 @@ void OutlinePointIndex::Remove(int32_t index) {
     }
     const int32_t slot = slotOf_[index];
     remainingAt_[slot] = 0;
+    if (linear_) {
+        --counts_[slot / kLeafSize];
+        return;
+    }
     for (int32_t node = leafBase_ + slot / kLeafSize; node >= 1; node >>= 1) --counts_[node];
     // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline.
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -174,32 +204,36 @@ void OutlinePointIndex::Remove(int32_t index) {
     }
 }
 
-// Inlined into the search loop, where it runs for nearly every node visited.
+// Inlined into the search loop, where it runs for nearly every node visited; the three edges go through
+// vector lanes side by side.
 [[gnu::always_inline]] inline bool OutlinePointIndex::MayHoldInside(const Query& q, const Box& box) const {
-    // How far each corner of the triangle lies from the box's points at most, on either axis.
-    float reach[3];
-    for (int k = 0; k < 3; ++k) {
-        const Vector2z& v = *q.corners[k];
-        reach[k] = std::max(std::max(v.x - box[kMinX], box[kMaxX] - v.x),
-                            std::max(v.z - box[kMinZ], box[kMaxZ] - v.z));
-    }
+    const Lanes minX = Lanes{} + box[kMinX], maxX = Lanes{} + box[kMaxX];
+    const Lanes minZ = Lanes{} + box[kMinZ], maxZ = Lanes{} + box[kMaxZ];
+    // How far each corner of the triangle lies from the box's points at most, on either axis: lane k for
+    // the start of edge k, the next lane's for its end.
+    const auto reachOf = [&](Lanes x, Lanes z) {
+        const Lanes fromX = x - minX > maxX - x ? x - minX : maxX - x;
+        const Lanes fromZ = z - minZ > maxZ - z ? z - minZ : maxZ - z;
+        return fromX > fromZ ? fromX : fromZ;
+    };
+    const Lanes reachStart = reachOf(q.startX, q.startZ);
+    const Lanes reachEnd = __builtin_shufflevector(reachStart, reachStart, 1, 2, 0, 1);
     // The exact value of an edge at a point P is (x0 - P.x) dz - (z0 - P.z) dx from either end (x0, z0),
     // linear in P, so its extremes over the box lie at corners; starting from the nearer end keeps the
     // rounding of these bounds small. The float test passes only when its three values share one sign
     // (or are all 0), which needs each exact value within the slack of that sign.
-    bool positive = q.mayBePositive;
-    bool negative = q.mayBeNegative;
-    for (int k = 0; k < 3; ++k) {
-        const Query::Edge& e = q.edges[k];
-        const int next = k == 2 ? 0 : k + 1;
-        const bool fromStart = reach[k] <= reach[next];
-        const float x0 = fromStart ? q.corners[k]->x : q.corners[next]->x;
-        const float z0 = fromStart ? q.corners[k]->z : q.corners[next]->z;
-        const float slack = kSlackPerReachSquared * reach[k] * reach[next] + kUnderflow;
-        positive &= (x0 - box[e.highX]) * e.dz - (z0 - box[e.highZ]) * e.dx + slack >= 0;
-        negative &= (x0 - box[e.lowX]) * e.dz - (z0 - box[e.lowZ]) * e.dx - slack <= 0;
-    }
-    return positive || negative;
+    const LaneMask fromStart = reachStart <= reachEnd;
+    const Lanes x0 = fromStart ? q.startX : q.endX;
+    const Lanes z0 = fromStart ? q.startZ : q.endZ;
+    const Lanes slack = kSlackPerReachSquared * reachStart * reachEnd + kUnderflow;
+    const Lanes highX = q.highAtMinX ? minX : maxX;
+    const Lanes lowX = q.highAtMinX ? maxX : minX;
+    const Lanes highZ = q.highAtMaxZ ? maxZ : minZ;
+    const Lanes lowZ = q.highAtMaxZ ? minZ : maxZ;
+    const LaneMask positive = (x0 - highX) * q.dz - (z0 - highZ) * q.dx + slack >= 0;
+    const LaneMask negative = (x0 - lowX) * q.dz - (z0 - lowZ) * q.dx - slack <= 0;
+    return (q.mayBePositive && (positive[0] & positive[1] & positive[2])) ||
+           (q.mayBeNegative && (negative[0] & negative[1] & negative[2]));
 }
 
 [[gnu::always_inline]] inline int32_t OutlinePointIndex::SearchLeaf(const Query& q, int32_t slot) const {
@@ -249,24 +283,22 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     q.A = points_[a];
     q.B = points_[b];
     q.C = points_[c];
-    q.minX = std::min({q.A.x, q.B.x, q.C.x});
-    q.maxX = std::max({q.A.x, q.B.x, q.C.x});
-    q.minZ = std::min({q.A.z, q.B.z, q.C.z});
-    q.maxZ = std::max({q.A.z, q.B.z, q.C.z});
-    q.corners[0] = &q.A;
-    q.corners[1] = &q.B;
-    q.corners[2] = &q.C;
-    for (int k = 0; k < 3; ++k) {
-        Query::Edge& e = q.edges[k];
-        const Vector2z& from = *q.corners[k];
-        const Vector2z& to = *q.corners[k == 2 ? 0 : k + 1];
-        e.dx = to.x - from.x;
-        e.dz = to.z - from.z;
-        e.highX = e.dz >= 0 ? kMinX : kMaxX;
-        e.highZ = e.dx >= 0 ? kMaxZ : kMinZ;
-        e.lowX = e.dz >= 0 ? kMaxX : kMinX;
-        e.lowZ = e.dx >= 0 ? kMinZ : kMaxZ;
+    if (linear_) {
+        for (int32_t leaf = 0, leaves = static_cast<int32_t>(counts_.size()); leaf < leaves; ++leaf) {
+            if (counts_[leaf] == 0) continue;
+            const int32_t found = SearchLeaf(q, leaf * kLeafSize);
+            if (found >= 0) return found;
+        }
+        return -1;
     }
+    q.startX = Lanes{q.A.x, q.B.x, q.C.x, q.A.x};
+    q.startZ = Lanes{q.A.z, q.B.z, q.C.z, q.A.z};
+    q.endX = Lanes{q.B.x, q.C.x, q.A.x, q.B.x};
+    q.endZ = Lanes{q.B.z, q.C.z, q.A.z, q.B.z};
+    q.dx = q.endX - q.startX;
+    q.dz = q.endZ - q.startZ;
+    q.highAtMinX = q.dz >= 0;
+    q.highAtMaxZ = q.dx >= 0;
     // The three exact values add up to twice the triangle's signed area at every point. Each may exceed
     // its sign by the slack at most, so a triangle whose area clearly outweighs three times the largest
     // slack rules out the opposite sign everywhere.
@@ -280,14 +312,17 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     q.mayBeNegative = twiceArea <= largestSlack;
 
     // Depth-first. Both children of a node are judged together and kept without branching on the verdict;
-    // a binary tree over at most 2^31 points never holds more than 64 pending nodes.
-    struct Pending {
-        int32_t node, lo, span;
-    } pending[64];
+    // a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node numbers are
+    // stacked (the slots a node covers follow from its number), so that every load of the stack reads what
+    // one store wrote.
+    int32_t pending[64];
     int32_t top = 0;
-    pending[top++] = {1, 0, kLeafSize << leafShift_};
+    pending[top++] = 1;
     while (top > 0) {
-        const auto [node, lo, span] = pending[--top];
+        const int32_t node = pending[--top];
+        const int32_t depth = 31 - std::countl_zero(static_cast<uint32_t>(node));
+        const int32_t span = kLeafSize << (leafShift_ - depth);
+        const int32_t lo = (node - (1 << depth)) * span;
         if (node >= leafBase_) {
             const int32_t found = SearchLeaf(q, lo);
             if (found >= 0) return found;
@@ -303,7 +338,7 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
             const int32_t own = (q.slotA >= from && q.slotA < to) + (q.slotB >= from && q.slotB < to) +
                                 (q.slotC >= from && q.slotC < to);
             const bool keep = counts_[child] > own && (own > 0 || MayHoldInside(q, boxes_[child]));
-            pending[top] = {child, from, half};
+            pending[top] = child;
             top += keep;
         }
     }

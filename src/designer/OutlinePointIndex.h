@@ -15,8 +15,9 @@ namespace rc {
 // Points are sorted along a Z-order curve and grouped, sixteen at a time, into a binary tree of bounding
 // boxes that shrink to the remaining points as points are removed. A subtree is skipped only when a bound on
 // the rounding of the float test proves that none of its points can pass it, so the answer is the one a test
-// of every remaining point gives, rounding included. Outlines with coordinates that are not finite, or so
-// large that the test's products could overflow, are searched point by point.
+// of every remaining point gives, rounding included. A short outline is instead kept in input order and
+// tested sixteen points at a time. Outlines with coordinates that are not finite, or so large that the
+// test's products could overflow, are searched point by point.
 class OutlinePointIndex {
 public:
     explicit OutlinePointIndex(std::span<const Vector2z> points);
@@ -29,12 +30,16 @@ public:
 
 private:
     static constexpr int32_t kLeafSize = 16;
+    // Up to this many points a scan of them all in input order costs less than building and walking the
+    // tree.
+    static constexpr size_t kLinearLimit = 128;
 
     // The smallest and largest coordinates of the points under a node, indexed by the constants below.
     using Box = std::array<float, 4>;
     static constexpr int32_t kMinX = 0, kMinZ = 1, kMaxX = 2, kMaxZ = 3;
     struct Query;
 
+    void LayOutInOrder();
     void SortAlongCurve();
     void BuildTree();
     // Whether some point in box may pass the float test against the query's triangle.
@@ -44,6 +49,7 @@ private:
 
     std::span<const Vector2z> points_;
     bool searchable_ = true;  // coordinates allow the tree's rounding bound
+    bool linear_ = false;     // few points, kept in input order and searched one leaf after another
     float reachLimit_ = 0;    // the largest distance on one axis between two points
     // Per slot of the curve order (a whole number of leaves; slots past the last point stay empty).
     std::vector<int32_t> indexAt_;
@@ -54,7 +60,7 @@ private:
     int32_t leafBase_ = 1;
     int32_t leafShift_ = 0;  // log2(leafBase_)
     std::vector<Box> boxes_;
-    std::vector<int32_t> counts_;
+    std::vector<int32_t> counts_;  // remaining points per node, or per leaf for a short outline
 };
 
 }  // namespace rc

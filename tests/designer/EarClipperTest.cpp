@@ -230,6 +230,36 @@ TEST_F(RandomOutlines, PointsTheFloatTestCannotSortMatchTheDirectProcedure) {
     }
 }
 
+TEST_F(RandomOutlines, OutlinesOfSomeHundredPointsMatchTheDirectProcedure) {
+    // Past the size where the search switches from testing every point to its tree of boxes: concave,
+    // on a coarse grid with repeats, scattered, and nearly straight far from the origin.
+    for (int round = 0; round < 24; ++round) {
+        const int n = 130 + Below(100);
+        Outline points;
+        switch (round % 4) {
+            case 0:
+                points = StarShaped(n, 0.3f);
+                break;
+            case 1: {
+                points = StarShaped(n, 0.3f, 12);
+                for (Vector2z& p : points) p = {std::round(p.x), std::round(p.z)};
+                break;
+            }
+            case 2:
+                for (int i = 0; i < n; ++i) points.emplace_back(Uniform(-10, 10), Uniform(-10, 10));
+                break;
+            default:
+                for (int i = 0; i < n; ++i) {
+                    const float t = static_cast<float>(i) / static_cast<float>(n);
+                    points.emplace_back(1e6f + 700 * t,
+                                        1e6f + 300 * t + (i % 2 ? 1 : -1) * Uniform(0, 1e-3f));
+                }
+        }
+        if (round % 8 >= 4) std::reverse(points.begin(), points.end());
+        ExpectSameAsDirect(points, "round " + std::to_string(round));
+    }
+}
+
 TEST_F(RandomOutlines, LongOutlinesMatchTheDirectProcedure) {
     Outline circle;
     for (int i = 0; i < 1500; ++i) {
@@ -238,6 +268,69 @@ TEST_F(RandomOutlines, LongOutlinesMatchTheDirectProcedure) {
     }
     ExpectSameAsDirect(circle, "circle");
     ExpectSameAsDirect(StarShaped(1500, 0.5f), "star");
+}
+
+TEST_F(RandomOutlines, ConvexOutlinesMatchTheDirectProcedure) {
+    // Points on ellipses at sorted random angles: convex, some far from the origin where the float test
+    // rounds coarsely, some with many corners that are nearly straight; every fourth one runs clockwise.
+    for (int round = 0; round < 120; ++round) {
+        const int n = 4 + Below(round % 5 == 0 ? 400 : 60);
+        const float offset = round % 3 == 0 ? 0.0f : round % 3 == 1 ? 2e4f : 3e6f;
+        const float rx = Uniform(0.5f, 500), rz = rx * Uniform(0.05f, 2);
+        std::vector<float> angles(n);
+        for (float& a : angles) a = Uniform(0, 6.2831853f);
+        std::sort(angles.begin(), angles.end());
+        Outline points;
+        for (const float a : angles)
+            points.emplace_back(offset + rx * std::cos(a), offset + rz * std::sin(a));
+        if (round % 4 == 3) std::reverse(points.begin(), points.end());
+        std::rotate(points.begin(), points.begin() + Below(n), points.end());
+        ExpectSameAsDirect(points, "round " + std::to_string(round));
+    }
+}
+
+TEST_F(RandomOutlines, ConvexOutlinesWithStraightRunsAndRepeatsMatchTheDirectProcedure) {
+    // Rectangles on a grid with points along their sides, so that many corners are exactly straight, some
+    // with a point dropped or repeated, or the outline doubling back on a side.
+    for (int round = 0; round < 150; ++round) {
+        const int w = 1 + Below(8), h = 1 + Below(8);
+        Outline points;
+        for (int x = 0; x < w; ++x) points.emplace_back(static_cast<float>(x), 0.0f);
+        for (int z = 0; z < h; ++z) points.emplace_back(static_cast<float>(w), static_cast<float>(z));
+        for (int x = w; x > 0; --x) points.emplace_back(static_cast<float>(x), static_cast<float>(h));
+        for (int z = h; z > 0; --z) points.emplace_back(0.0f, static_cast<float>(z));
+        // Keep some points of each side only.
+        Outline kept;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i == 0 || Below(3) > 0) kept.push_back(points[i]);
+        }
+        if (round % 5 == 1 && kept.size() > 4)
+            kept.erase(kept.begin() + Below(static_cast<int>(kept.size())));
+        if (round % 7 == 2) {
+            const int at = Below(static_cast<int>(kept.size()));
+            kept.insert(kept.begin() + at, kept[at]);
+        }
+        if (round % 11 == 3 && kept.size() > 2) kept.insert(kept.begin() + 2, kept[0]);  // back along a side
+        const float scale = round % 2 ? 1.0f : 1e-3f;
+        for (Vector2z& p : kept) p = {p.x * scale, p.z * scale};
+        ExpectSameAsDirect(kept, "round " + std::to_string(round));
+    }
+}
+
+TEST_F(RandomOutlines, ConvexOutlinesFarLargerThanTheirDetailMatchTheDirectProcedure) {
+    // Half a small circle closed by a vertex far below: the rounding bound that the outline's extent gives
+    // is larger than any of the small triangles, so no vertex counts as far from their diagonals and the
+    // proof tests them all, until the search takes over.
+    for (const float far : {50.0f, 1e5f, 1e7f}) {
+        for (const int n : {6, 40, 300}) {
+            Outline points{{0, -far}};
+            for (int i = 0; i < n; ++i) {
+                const float t = 3.1415927f * static_cast<float>(i) / static_cast<float>(n - 1);
+                points.emplace_back(std::cos(t), std::sin(t));
+            }
+            ExpectSameAsDirect(points, "far " + std::to_string(far) + " n " + std::to_string(n));
+        }
+    }
 }
 
 TEST(EarClipperRounding, APointTheFloatTestRoundsIntoATriangleBlocksIt) {
@@ -250,6 +343,27 @@ TEST(EarClipperRounding, APointTheFloatTestRoundsIntoATriangleBlocksIt) {
     Outline points{A, B, C, P};
     const Vector2z from(P.x - 1e6f, P.z + 1e6f), to(A.x - 1e6f, A.z + 1e6f);
     for (int i = 0; i <= 30; ++i) points.push_back(Vector2z::Lerp(from, to, static_cast<float>(i) / 30));
+    const Indices indices = EarClipper::Triangulate(points);
+    EXPECT_EQ(indices, testing::DirectTriangulate(points));
+    EXPECT_EQ(Indices(indices.end() - 3, indices.end()), (Indices{3, 2, 1})) << "the first ear is at C";
+}
+
+TEST(EarClipperRounding, APointTheFloatTestRoundsIntoATriangleBlocksItInAConvexOutline) {
+    // The outline is convex: A, B, C turn left, and P lies beyond the diagonal from C to A, but so far off
+    // along it that the float ear test rounds P into triangle ABC, so the ear at B must wait.
+    const Vector2z A(490817.844f, 435475.094f), B(491255.312f, 435903.594f), C(491692.75f, 436332.156f),
+        P(3061790.25f, 2954403.5f), D(1769399.12f, 1701987.75f);
+    const Outline points{A, B, C, P, D};
+    // Twice the area of p, q, r; exact in long double, whose 64-bit mantissa holds these products.
+    const auto turn = [](const Vector2z& p, const Vector2z& q, const Vector2z& r) {
+        return (static_cast<long double>(q.x) - p.x) * (static_cast<long double>(r.z) - p.z) -
+               (static_cast<long double>(q.z) - p.z) * (static_cast<long double>(r.x) - p.x);
+    };
+    for (size_t i = 0; i < points.size(); ++i)
+        ASSERT_GT(turn(points[(i + 4) % 5], points[i], points[(i + 1) % 5]), 0) << "corner " << i;
+    ASSERT_LT(turn(C, A, P), 0) << "P beyond the diagonal";
+    ASSERT_TRUE(EarClipper::IntersectsTriangle2(A, B, C, P));
+    ASSERT_FALSE(EarClipper::IsReflex(A, B, C));
     const Indices indices = EarClipper::Triangulate(points);
     EXPECT_EQ(indices, testing::DirectTriangulate(points));
     EXPECT_EQ(Indices(indices.end() - 3, indices.end()), (Indices{3, 2, 1})) << "the first ear is at C";
