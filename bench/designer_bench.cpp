@@ -70,20 +70,20 @@ void GridCity(benchmark::State& state, float size, int resolution) {
         state.PauseTiming();
         Scene s = MakeScene(size, resolution);
         state.ResumeTiming();
-        using Clock = std::chrono::steady_clock;
-        const auto started = Clock::now();
+        using SteadyClock = std::chrono::steady_clock;
+        const auto started = SteadyClock::now();
         s.designer->StartRoutine("CreateGridCity", s.designer->CreateGridCity());
-        longest = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        longest = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
         frames = 0;
         while (s.designer->RunningRoutines("CreateGridCity") > 0) {
-            const auto before = Clock::now();
+            const auto before = SteadyClock::now();
             s.engine->Step(1.0 / 60);
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+            const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - before).count();
             longest = std::max(longest, ms);
             closing = ms;  // the last frame is the closing step
             ++frames;
         }
-        total = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        total = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
         nodes = s.graph->masterNodes().size();
         roads = s.graph->roads().size();
         cells = s.graph->cells().size();

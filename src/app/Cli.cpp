@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/PlayRuntime.h"
 #include "app/Runtime.h"
 #include "designer/TriangulateTool.h"
 #include "platform/engine/Clock.h"
@@ -32,7 +33,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 }  // namespace
 
 int RunCli(int argc, char** argv) {
-    CLI::App app{"rocketcity: the game's headless runtime and tools"};
+    CLI::App app{"rocketcity: the game's headless runtime, play window and tools"};
     app.require_subcommand(1);
 
     Runtime::Options run;
@@ -70,6 +71,28 @@ int RunCli(int argc, char** argv) {
         "--clock", clockStart,
         "Start the game's clock at this moment (YYYY-MM-DDTHH:MM:SS, local or with Z or +HH:MM) "
         "and run it with the frames; default: the machine's clock");
+    auto* renderEveryOpt =
+        runCmd
+            ->add_option("--render-every", run.renderEvery,
+                         "Draw with the OpenGL renderer (offscreen) and write every N-th frame as a PNG")
+            ->check(CLI::PositiveNumber);
+    auto* framesDirOpt =
+        runCmd->add_option("--frames-dir", run.framesDir, "Folder for the frames of --render-every");
+    renderEveryOpt->needs(framesDirOpt);
+    framesDirOpt->needs(renderEveryOpt);
+
+    PlayRuntime::Options play;
+    std::string playDataDir, playScreen;
+    auto* playCmd = app.add_subcommand(
+        "play", "Play a scene in a window with the keyboard and the mouse (F1: inspector)");
+    playCmd->add_option("scene", play.scene, "Scene name (see `rocketcity scenes`)")->required();
+    playCmd->add_option("--seed", play.seed, "Seed of the random generator");
+    playCmd->add_option("--data-dir", playDataDir, "Data folder (preferences, screenshots)");
+    playCmd->add_option("--assets", play.assetsDir, "Assets folder (default: the installed assets)");
+    playCmd->add_option("--set", play.sets, "Type.field=value applied to every new component of that type");
+    playCmd->add_option("--load-time", play.loadTime, "Seconds a background scene load takes")
+        ->check(CLI::Range(0.0, 600.0));
+    playCmd->add_option("--screen", playScreen, "First window size WxH (default 1280x800)");
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 
@@ -117,6 +140,14 @@ int RunCli(int argc, char** argv) {
         run.dataDir = dataDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(dataDir);
         run.assetsDir = assetsDir;
         return Runtime::Run(run, scenes, std::cout, std::cerr);
+    }
+    if (*playCmd) {
+        if (!playScreen.empty() && !ParseScreen(playScreen, play.width, play.height)) {
+            std::cerr << "rocketcity: --screen takes WIDTHxHEIGHT, for example 1280x800\n";
+            return Runtime::kBadArguments;
+        }
+        play.dataDir = playDataDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(playDataDir);
+        return PlayRuntime::Run(play, scenes, std::cout, std::cerr);
     }
     if (*scenesCmd) {
         AutoplayDrivers::RegisterAll();

@@ -8,10 +8,17 @@
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/engine/Clickable.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/FileIO.h"
 #include "platform/engine/GuiState.h"
+#include "platform/engine/ImageConversion.h"
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SettingText.h"
+#include "platform/engine/RenderSystem.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/Texture2D.h"
 #include "platform/engine/UiDescribable.h"
+#include "platform/render/EglContext.h"
+#include "platform/render/GlRenderBackend.h"
 #include "platform/ui/HoldButton.h"
 
 namespace rc {
@@ -171,6 +178,25 @@ void Runtime::DumpUi(const Engine& engine, std::ostream& out) {
     if (drawn == 0) out << "  gui: (nothing drawn)\n";
 }
 
+bool Runtime::ApplySets(const std::vector<std::string>& sets, std::string& error) {
+    ComponentType::ClearAllOverrides();
+    for (const std::string& s : sets)
+        if (!ApplySet(s, error)) {
+            ComponentType::ClearAllOverrides();
+            return false;
+        }
+    return true;
+}
+
+bool Runtime::WriteScreenPng(Engine& engine, const std::filesystem::path& file) {
+    const RenderTexture& screen = RenderSystem::Of(engine).screenTexture();
+    Texture2D image(screen.width(), screen.height(), TextureFormat::RGB24);
+    image.ReadPixels(
+        screen, Rect(0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())), 0, 0);
+    const std::vector<uint8_t> png = ImageConversion::EncodeToPNG(image);
+    return !png.empty() && FileIO::WriteAllBytes(file, png);
+}
+
 bool Runtime::Click(Engine& engine, const std::string& name) {
     SceneObject* o = engine.Find(name);
     bool clicked = false;
@@ -216,15 +242,27 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         err << "rocketcity: no ads profile is named \"" << options.adsProfile << "\" (profiles: " << names << ")\n";
         return kBadArguments;
     }
-    ComponentType::ClearAllOverrides();
     std::vector<std::string> sets = options.sets;
     if (options.adsLog) sets.insert(sets.begin(), "AdsManager.useLogging=true");
-    for (const std::string& s : sets) {
-        std::string error;
-        if (!ApplySet(s, error)) {
-            err << "rocketcity: " << error << "\n";
+    if (std::string error; !ApplySets(sets, error)) {
+        err << "rocketcity: " << error << "\n";
+        return kBadArguments;
+    }
+    // The renderer's context comes first: it must outlive the engine, whose render system owns the GL
+    // objects.
+    std::unique_ptr<EglContext> gl;
+    if (options.renderEvery > 0) {
+        if (!FileIO::CreateDirectory(options.framesDir)) {
+            err << "rocketcity: cannot create the frames folder " << options.framesDir.string() << "\n";
             ComponentType::ClearAllOverrides();
             return kBadArguments;
+        }
+        std::string error;
+        gl = EglContext::Create(error);
+        if (!gl) {
+            err << "rocketcity: cannot start OpenGL through EGL for --render-every: " << error << "\n";
+            ComponentType::ClearAllOverrides();
+            return kRunFailed;
         }
     }
     // Class-wide state of the ads facade lives for one run of the application.
@@ -244,15 +282,27 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         eo.scenes = &scenes;
         eo.clockStart = options.clockStart;
         Engine engine(eo);
+        GlRenderBackend* renderer = nullptr;
+        if (gl) {
+            std::string error;
+            renderer = GlRenderBackend::Install(engine, error);
+            if (!renderer) {
+                err << "rocketcity: the renderer does not start on " << gl->rendererName() << ": " << error
+                    << "\n";
+                code = kRunFailed;
+            }
+        }
         try {
             if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
             engine.LoadSceneNow(options.scene);
-            // Without --frames or --seconds a run lasts as long as its driver's play-through needs.
+            // Without --frames or --seconds a run lasts as long as its driver's play-through needs; without the
+            // renderer that was asked for, no frame runs.
             const double seconds = options.seconds                  ? *options.seconds
                                    : driver && driver->RunSeconds() ? *driver->RunSeconds()
                                                                     : kDefaultSeconds;
-            const long long limit =
-                options.frames ? *options.frames : static_cast<long long>(seconds / options.dt + 0.5);
+            const long long limit = gl && !renderer ? 0
+                                    : options.frames ? *options.frames
+                                                     : static_cast<long long>(seconds / options.dt + 0.5);
             std::size_t next = 0;
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {
@@ -262,6 +312,12 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
                 if (driver) driver->BeforeFrame(engine);
                 engine.Step(options.dt);
                 ++frames;
+                if (renderer && frames % options.renderEvery == 0) {
+                    renderer->DrawOverlay();
+                    char name[32];
+                    std::snprintf(name, sizeof name, "frame-%06lld.png", engine.time.frameCount);
+                    if (!WriteScreenPng(engine, options.framesDir / name)) code = kRunFailed;
+                }
             }
             Log::Info("Run ended after " + std::to_string(frames) + " frames");
             if (options.dumpUiAtEnd) DumpUi(engine, out);

@@ -39,6 +39,10 @@ public:
         std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
         bool adsLog = false;     // the ads facade logs its steps
         std::optional<int64_t> clockStart;  // UTC ticks the clock starts from; unset: the machine's clock
+        // Draw the scene with the OpenGL renderer (offscreen, through EGL) and write every N-th frame's
+        // screen, interface included, as framesDir/frame-NNNNNN.png (the frame number); 0: headless.
+        int renderEvery = 0;
+        std::filesystem::path framesDir;
     };
 
     static constexpr int kOk = 0;
@@ -58,6 +62,13 @@ public:
     // Clicks every clickable component (the toolkit's buttons) on the first active object NAME; false (and
     // a warning) when none took the click. An exception from a bound action passes to the caller.
     static bool Click(Engine& engine, const std::string& name);
+
+    // Registers "Type.field=value" overrides of component classes, as --set does; false with the reason at
+    // the first bad one (none stays registered then).
+    static bool ApplySets(const std::vector<std::string>& sets, std::string& error);
+
+    // Writes the engine's screen image as an RGB PNG; false (and an error logged) when it cannot.
+    static bool WriteScreenPng(Engine& engine, const std::filesystem::path& file);
 
     // The data folder when none is given: $XDG_DATA_HOME/rocketcity, else ~/.local/share/rocketcity.
     static std::filesystem::path DefaultDataDir();

@@ -56,6 +56,7 @@
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/Text.h"
@@ -141,6 +142,7 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<VehicleCamera>();
     ComponentType::Of<VehicleInput>();
     ComponentType::Of<Image>();
+    ComponentType::Of<ScreenRect>();
     ComponentType::Of<Text>();
     RegisterAdsComponentTypes();
     ComponentType::Of<ShopController>();

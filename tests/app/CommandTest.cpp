@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/RunRocketcity.h"
 #include "support/ScratchDir.h"
+#include "platform/engine/ImageConversion.h"
+#include "platform/engine/Texture2D.h"
 
 namespace {
 
@@ -89,6 +93,9 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
          "is not a value for SampleTicker.interval"},
         {{"run", "sample", "--screen", "wide"}, "--screen takes WIDTHxHEIGHT"},
         {{"run", "sample", "--ads", "sometimes"}, "no ads profile is named \"sometimes\""},
+        {{"run", "sample", "--render-every", "5"}, "--render-every requires --frames-dir"},
+        {{"run", "sample", "--render-every", "1", "--frames-dir", Write("file.txt", "") + "/frames"},
+         "cannot create the frames folder"},
     };
     for (const auto& c : cases) {
         auto args = c.args;
@@ -124,3 +131,47 @@ TEST_F(CommandTest, FacesToolPrintsTheBoundedFacesAndReportsBadLines) {
 }
 
 }  // namespace
+
+// The OpenGL renderer offscreen (EGL): every N-th frame of the screen as an RGB PNG of the screen's size,
+// with a picture in it.
+TEST_F(CommandTest, RenderEveryWritesEveryNthFrameAsAPng) {
+    const std::filesystem::path frames = dir / "frames";
+    const Result r = RunRocketcity({"run", "sample", "--frames", "25", "--render-every", "10", "--frames-dir",
+                                    frames.string(), "--data-dir", (dir / "data").string()});
+    if (r.code != 0 && r.err.find("cannot start OpenGL through EGL") != std::string::npos)
+        GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.code, 0) << r.err << r.out;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(frames))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"frame-000010.png", "frame-000020.png"}));
+    for (const std::string& name : names) {
+        std::ifstream in(frames / name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        std::string error;
+        const auto image = rc::ImageConversion::DecodePNG(bytes, error);
+        ASSERT_NE(image, nullptr) << name << ": " << error;
+        EXPECT_EQ(image->width(), 1280);
+        EXPECT_EQ(image->height(), 800);
+        EXPECT_EQ(image->format(), rc::TextureFormat::RGB24);
+        // Sky above, ground below: not one flat colour.
+        EXPECT_NE(image->GetPixel(640, 780), image->GetPixel(640, 20)) << name;
+    }
+}
+
+TEST_F(CommandTest, PlayWithoutADisplaySaysSoAndPointsToRun) {
+    // No display for the child, whatever the machine running the tests has.
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const Result r = RunRocketcity({"play", "sample", "--data-dir", (dir / "data").string()});
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("rocketcity: play needs a display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rocketcity run sample"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}

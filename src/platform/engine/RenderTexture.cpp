@@ -33,7 +33,20 @@ RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureForm
     pendingClear_ = Color::Clear().ToBytes();
 }
 
+void RenderTexture::SetPendingFetch(std::function<void(std::span<uint8_t>)> fetch) {
+    pendingFetch_ = std::move(fetch);
+}
+
 void RenderTexture::Materialize() const {
+    if (pendingFetch_) {
+        pixels_.resize(static_cast<std::size_t>(width_) * height_ *
+                       static_cast<std::size_t>(bytesPerPixel()));
+        pendingClear_.reset();
+        const auto fetch = std::move(pendingFetch_);
+        pendingFetch_ = nullptr;
+        fetch(pixels_);
+        return;
+    }
     if (!pendingClear_) return;
     const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel());
     pixels_.resize(static_cast<std::size_t>(width_) * height_ * bpp);
@@ -50,6 +63,7 @@ void RenderTexture::Materialize() const {
 }
 
 void RenderTexture::Clear(Color color) {
+    pendingFetch_ = nullptr;
     pendingClear_ = color.ToBytes();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -47,6 +48,12 @@ public:
     std::span<const uint8_t> bytes() const;
     std::span<uint8_t> bytes();
 
+    // A renderer that keeps the newest image on a graphics device hands over how to fetch it; the pixels are
+    // fetched then, once, on the first read or partial write, so frames nobody reads are never copied back.
+    // A clear of the whole image drops the pending fetch; so does a new one.
+    void SetPendingFetch(std::function<void(std::span<uint8_t>)> fetch);
+    bool hasPendingFetch() const { return static_cast<bool>(pendingFetch_); }
+
     // The render texture that reads of pixels (Texture2D::ReadPixels) take from; none means the screen.
     // Engine-scoped: it is kept by the engine's RenderSystem.
     static std::shared_ptr<RenderTexture> active(Engine& engine);
@@ -61,6 +68,7 @@ private:
     RenderTextureFormat format_;
     mutable std::vector<uint8_t> pixels_;
     mutable std::optional<std::array<uint8_t, 4>> pendingClear_;
+    mutable std::function<void(std::span<uint8_t>)> pendingFetch_;
 };
 
 }  // namespace rc

@@ -1,0 +1,108 @@
+#include "platform/render/EglContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstring>
+
+#include "platform/render/Gl.h"
+
+namespace rc {
+
+namespace {
+
+std::string EglErrorText(const char* what) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
+    return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+bool HasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const std::size_t n = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+    return false;
+}
+
+// The surfaceless display when the client library offers it, else the default one.
+EGLDisplay OpenDisplay() {
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
+        }
+    }
+    EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
+    return EGL_NO_DISPLAY;
+}
+
+}  // namespace
+
+std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
+    EGLDisplay display = OpenDisplay();
+    if (display == EGL_NO_DISPLAY) {
+        error = EglErrorText("opening an EGL display");
+        return nullptr;
+    }
+    auto fail = [&](std::string why) {
+        error = std::move(why);
+        eglTerminate(display);
+        return nullptr;
+    };
+    if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
+        return fail("the EGL display cannot make a context current without a surface");
+    if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglErrorText("choosing the OpenGL API"));
+
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
+        // Surfaceless displays may offer configs without pbuffer support; any OpenGL one will do.
+        const EGLint anyAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        if (!eglChooseConfig(display, anyAttributes, &config, 1, &count) || count == 0)
+            return fail("no EGL configuration renders with OpenGL");
+    }
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_MINOR_VERSION,
+                                        3,
+                                        EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                        EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) return fail(EglErrorText("creating an OpenGL 3.3 core context"));
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        eglDestroyContext(display, context);
+        return fail(EglErrorText("making the OpenGL context current"));
+    }
+    std::unique_ptr<EglContext> out(new EglContext());
+    out->display_ = display;
+    out->context_ = context;
+    if (const GLubyte* name = glGetString(GL_RENDERER)) out->renderer_ = reinterpret_cast<const char*>(name);
+    return out;
+}
+
+EglContext::~EglContext() {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display_, context_);
+    // The display stays initialised: EGL displays belong to the process, and terminating one unloads the
+    // driver, after which the leak checker can no longer tell the driver's own allocations from ours.
+    eglReleaseThread();
+}
+
+}  // namespace rc

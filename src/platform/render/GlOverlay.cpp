@@ -1,0 +1,281 @@
+#include "platform/render/GlOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GuiState.h"
+#include "platform/engine/GuiStyle.h"
+#include "platform/engine/Mathf.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Gl.h"
+#include "platform/render/GlShaders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FilledSprite.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteWidget.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/WidgetLayout.h"
+
+namespace rc {
+
+namespace {
+
+constexpr Color kPanel{0.16f, 0.17f, 0.20f, 0.82f};
+constexpr Color kPanelEdge{0.55f, 0.58f, 0.65f, 0.9f};
+constexpr Color kButton{0.20f, 0.36f, 0.62f, 0.88f};
+constexpr Color kButtonHeld{0.32f, 0.55f, 0.90f, 0.95f};
+constexpr Color kButtonOff{0.35f, 0.35f, 0.38f, 0.6f};
+constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.7f};
+constexpr Color kSliderFill{0.30f, 0.62f, 1.0f, 0.95f};
+
+Color Faded(Color c, bool enabled) {
+    if (!enabled) c.a *= 0.5f;
+    return c;
+}
+
+}  // namespace
+
+GlOverlay::GlOverlay(std::string& error) {
+    program_ = GlProgram(GlShaders::kOverlayVertex, GlShaders::kOverlayFragment, error);
+    if (!program_.valid()) return;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlOverlay::~GlOverlay() {
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void GlOverlay::Quad(const float (&c)[8], Rect uv, Color color, unsigned texture, bool coverage) {
+    if (color.a <= 0) return;
+    if (!texture) texture = white_;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().coverage != coverage)
+        batches_.push_back({texture, coverage, vertices_.size(), 0});
+    // Texture rows are bottom-up: the top of the quad takes the top of the image.
+    const float u0 = uv.x, u1 = uv.xMax(), vTop = uv.yMax(), vBottom = uv.y;
+    const Vertex v[4] = {{c[0], c[1], u0, vTop, color.r, color.g, color.b, color.a},
+                         {c[2], c[3], u1, vTop, color.r, color.g, color.b, color.a},
+                         {c[4], c[5], u1, vBottom, color.r, color.g, color.b, color.a},
+                         {c[6], c[7], u0, vBottom, color.r, color.g, color.b, color.a}};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    batches_.back().count += 6;
+}
+
+void GlOverlay::Fill(Rect r, Color color, unsigned texture, Rect uv, float rotation) {
+    if (r.width <= 0 || r.height <= 0) return;
+    float c[8] = {r.x, r.y, r.xMax(), r.y, r.xMax(), r.yMax(), r.x, r.yMax()};
+    if (rotation != 0) {
+        // Counter-clockwise on screen, as a positive z angle turns objects; y grows downward here.
+        const float a = rotation * Mathf::kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+        const Vector2 m = r.center();
+        for (int i = 0; i < 8; i += 2) {
+            const float dx = c[i] - m.x, dy = c[i + 1] - m.y;
+            c[i] = m.x + dx * cs + dy * sn;
+            c[i + 1] = m.y - dx * sn + dy * cs;
+        }
+    }
+    Quad(c, uv, color, texture, false);
+}
+
+void GlOverlay::Frame(Rect r, Color color) {
+    Fill({r.x, r.y, r.width, 1}, color);
+    Fill({r.x, r.yMax() - 1, r.width, 1}, color);
+    Fill({r.x, r.y + 1, 1, r.height - 2}, color);
+    Fill({r.xMax() - 1, r.y + 1, 1, r.height - 2}, color);
+}
+
+void GlOverlay::Text(FontAtlas& font, std::string_view text, int size, Rect r, Color color, int halign,
+                     int valign) {
+    if (text.empty() || !font.valid() || color.a <= 0) return;
+    size = FontAtlas::ClampSize(size);
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    const float lineHeight = font.LineHeight(size), width = font.Measure(text, size);
+    const float height = lineHeight * lines;
+    const float x = halign == 0 ? r.x : halign == 1 ? r.x + (r.width - width) / 2 : r.xMax() - width;
+    const float top = valign == 0 ? r.y : valign == 1 ? r.y + (r.height - height) / 2 : r.yMax() - height;
+    std::vector<FontAtlas::Quad> quads;
+    font.Layout(text, size, std::round(x), std::round(top + font.Ascent(size)), quads);
+    const unsigned texture = font.Texture(size);
+    for (const FontAtlas::Quad& q : quads) {
+        const float c[8] = {q.x0, q.y0, q.x1, q.y0, q.x1, q.y1, q.x0, q.y1};
+        // The atlas is stored top row first, so its v runs downward: hand the rows over as they are.
+        Quad(c, {q.u0, q.v1, q.u1 - q.u0, q.v0 - q.v1}, color, texture, true);
+    }
+}
+
+void GlOverlay::Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees,
+                    float sweepDegrees) {
+    // A fan of thin quads from the centre, clockwise from the start angle (0 is up).
+    const Vector2 m = r.center();
+    const int steps = std::max(1, static_cast<int>(std::ceil(64 * std::abs(sweepDegrees) / 360 * fill)));
+    auto at = [&](float degrees) {
+        const float a = degrees * Mathf::kDeg2Rad;
+        // Points on the rectangle's ellipse, y downward.
+        return Vector2{m.x + std::sin(a) * r.width / 2, m.y - std::cos(a) * r.height / 2};
+    };
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = startDegrees + sweepDegrees * fill * i / steps;
+        const float a1 = startDegrees + sweepDegrees * fill * (i + 1) / steps;
+        const Vector2 p0 = at(a0), p1 = at(a1);
+        const float c[8] = {m.x, m.y, p0.x, p0.y, p1.x, p1.y, m.x, m.y};
+        Quad(c, {0.5f, 0.5f, 0, 0}, color, texture, false);
+    }
+}
+
+void GlOverlay::Flush(int width, int height) {
+    drawCalls_ = 0;
+    if (vertices_.empty()) return;
+    program_.Use();
+    glUniform2f(program_.Uniform("uScreenSize"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(program_.Uniform("uTexture"), 0);
+    const int coverage = program_.Uniform("uCoverage");
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glUniform1i(coverage, b.coverage);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++drawCalls_;
+    }
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& sprites, int width, int height) {
+    const std::vector<WidgetLayout::Entry> entries = WidgetLayout::Compute(engine);
+    // Buttons show their object's name unless a text widget shares their rectangle.
+    auto hasText = [&](const WidgetLayout::Entry& button) {
+        for (const WidgetLayout::Entry& e : entries)
+            if ((dynamic_cast<const TextLabel*>(e.widget) || dynamic_cast<const rc::Text*>(e.widget)) &&
+                e.rect == button.rect)
+                return true;
+        return false;
+    };
+    for (const WidgetLayout::Entry& e : entries) {
+        const Component* w = e.widget;
+        const Rect r = e.rect;
+        const int halign = e.inherited ? 1 : 0;
+        if (const auto* label = dynamic_cast<const TextLabel*>(w)) {
+            Color c = label->color;
+            c.a *= label->alpha();
+            Text(font, label->text, label->fontSize, r, c, halign, 1);
+        } else if (const auto* text = dynamic_cast<const rc::Text*>(w)) {
+            Text(font, text->text, text->fontSize, r, text->color, halign, 1);
+        } else if (const auto* image = dynamic_cast<const Image*>(w)) {
+            const float f = image->fillAmount();
+            Fill({r.x, r.y, r.width * f, r.height}, image->color, sprites(image->spriteName), {0, 0, f, 1});
+        } else if (const auto* sprite = dynamic_cast<const SpriteWidget*>(w)) {
+            if (!sprite->spriteName.empty())
+                Fill(r, sprite->color, sprites(sprite->spriteName), {0, 0, 1, 1}, e.rotation);
+        } else if (const auto* filled = dynamic_cast<const FilledSprite*>(w)) {
+            const float f = filled->fill();
+            const unsigned t = sprites(filled->spriteName);
+            switch (filled->fillMethod) {
+                case FillMethod::Horizontal:
+                    Fill({r.x, r.y, r.width * f, r.height}, filled->color, t, {0, 0, f, 1});
+                    break;
+                case FillMethod::Vertical:
+                    Fill({r.x, r.yMax() - r.height * f, r.width, r.height * f}, filled->color, t,
+                         {0, 0, 1, f});
+                    break;
+                case FillMethod::Radial90:
+                    Pie({r.x - r.width, r.y, r.width * 2, r.height * 2}, f, filled->color, t, 0, 90);
+                    break;
+                case FillMethod::Radial180:
+                    Pie({r.x, r.y, r.width, r.height * 2}, f, filled->color, t, -90, 180);
+                    break;
+                case FillMethod::Radial360:
+                    Pie(r, f, filled->color, t, 0, 360);
+                    break;
+            }
+        } else if (const auto* slider = dynamic_cast<const Slider*>(w)) {
+            const Rect track{r.x, r.y + r.height * 0.35f, r.width, r.height * 0.3f};
+            Fill(track, kTrack);
+            const float f = slider->normalizedValue();
+            Fill({track.x, track.y, track.width * f, track.height}, kSliderFill);
+            Fill({track.x + track.width * f - 4, r.y + r.height * 0.2f, 8, r.height * 0.6f}, Color::White());
+        } else if (const auto* button = dynamic_cast<const Button*>(w)) {
+            Fill(r, button->interactable ? kButton : kButtonOff);
+            Frame(r, kPanelEdge);
+            if (!hasText(e))
+                Text(font, button->sceneObject().name, 14, r, Faded(Color::White(), button->interactable), 1,
+                     1);
+        } else if (const auto* hold = dynamic_cast<const HoldButton*>(w)) {
+            Fill(r, !hold->interactable ? kButtonOff : hold->isHeld() ? kButtonHeld : kButton);
+            Frame(r, kPanelEdge);
+            if (!hasText(e))
+                Text(font, hold->sceneObject().name, 14, r, Faded(Color::White(), hold->interactable), 1, 1);
+        }
+    }
+
+    if (const GuiState* gui = GuiState::Find(engine)) {
+        for (const GuiState::Control& c : gui->lastRepaint()) {
+            const int size = c.fontSize > 0 ? c.fontSize : GuiStyle::kDefaultFontSize;
+            const Color text = Faded(c.color, c.enabled);
+            const Color panel = Faded(kPanel * c.tint, c.enabled);
+            const Rect inner{c.rect.x + 3, c.rect.y + 3, c.rect.width - 6, c.rect.height - 6};
+            switch (c.kind) {
+                case GuiState::Kind::Label:
+                    Text(font, c.text, size, inner, text, 0, 0);
+                    break;
+                case GuiState::Kind::Button:
+                    Fill(c.rect, panel);
+                    Frame(c.rect, Faded(kPanelEdge * c.tint, c.enabled));
+                    Text(font, c.text, size, inner, text, 1, 1);
+                    break;
+                case GuiState::Kind::Toggle: {
+                    const float box = std::min(c.rect.height - 4, 14.0f);
+                    const Rect b{c.rect.x + 2, c.rect.y + (c.rect.height - box) / 2, box, box};
+                    Fill(b, panel);
+                    Frame(b, Faded(kPanelEdge * c.tint, c.enabled));
+                    if (c.value) Fill({b.x + 3, b.y + 3, b.width - 6, b.height - 6}, text);
+                    Text(font, c.text, size, {b.xMax() + 4, c.rect.y, c.rect.width - box - 6, c.rect.height},
+                         text, 0, 1);
+                    break;
+                }
+                case GuiState::Kind::Box:
+                    Fill(c.rect, panel);
+                    Text(font, c.text, size, inner, text, 1, 0);
+                    break;
+                case GuiState::Kind::Rect:
+                    Fill(c.rect, Faded(c.color, c.enabled));
+                    break;
+            }
+        }
+    }
+    Flush(width, height);
+}
+
+}  // namespace rc

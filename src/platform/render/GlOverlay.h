@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Color.h"
+#include "platform/engine/Rect.h"
+#include "platform/render/GlProgram.h"
+
+namespace rc {
+
+class Engine;
+class FontAtlas;
+
+// Draws the interface into the bound frame buffer: the toolkit's widgets where WidgetLayout puts them, then
+// the controls of the immediate-mode interface's last repaint pass, in pixels with the origin at the
+// top-left. Quads are batched by texture.
+class GlOverlay {
+public:
+    // The GL texture of a named sprite image, or 0 when it has none (drawn plain).
+    using SpriteTextures = std::function<unsigned(const std::string&)>;
+
+    explicit GlOverlay(std::string& error);
+    ~GlOverlay();
+    GlOverlay(const GlOverlay&) = delete;
+    GlOverlay& operator=(const GlOverlay&) = delete;
+
+    bool valid() const { return program_.valid(); }
+    void Draw(Engine& engine, FontAtlas& font, const SpriteTextures& sprites, int width, int height);
+    int lastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Batch {
+        unsigned texture;
+        bool coverage;
+        std::size_t first, count;
+    };
+
+    void Quad(const float (&corners)[8], Rect uv, Color color, unsigned texture, bool coverage);
+    void Fill(Rect r, Color color, unsigned texture = 0, Rect uv = {0, 0, 1, 1}, float rotation = 0);
+    void Frame(Rect r, Color color);
+    // Text in the rectangle; `halign` and `valign` 0 start, 1 centre, 2 end.
+    void Text(FontAtlas& font, std::string_view text, int size, Rect r, Color color, int halign, int valign);
+    void Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees, float sweepDegrees);
+    void Flush(int width, int height);
+
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, white_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace rc

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/RenderBackend.h"
+#include "platform/render/GlProgram.h"
+
+namespace rc {
+
+class Engine;
+class FontAtlas;
+class GlOverlay;
+class Material;
+struct Mesh;
+class Texture2D;
+class TerrainData;
+
+// The OpenGL 3.3 core renderer behind the engine's render backend interface. Each camera draws its view of
+// the scene (meshes, terrains, sprites, particles) with the scene's lights, fog and sky into a frame buffer
+// of its target's size; the result is read back into the target's pixels, so everything that reads render
+// textures or the screen (Texture2D::ReadPixels, PNG files) sees the picture. DrawOverlay adds the interface
+// on top of the screen's image after the frame's interface pass. GPU copies of meshes and textures are
+// kept and refreshed when their contents change.
+//
+// Needs an OpenGL 3.3 core context that is current whenever the backend is used and outlives it (an
+// EglContext offscreen, or a window's).
+class GlRenderBackend final : public RenderBackend {
+public:
+    // What the last frame cost, for benchmarks and the inspector. Times are only taken while `measure` is
+    // set (it makes the GL finish its work at each step, which costs some speed).
+    struct Stats {
+        long long cameras = 0;
+        long long drawCalls = 0;
+        long long triangles = 0;
+        double traverseSeconds = 0;  // finding what to draw, matrices, lights
+        double drawSeconds = 0;      // issuing the draws and the GPU finishing them
+        double readbackSeconds = 0;  // copying images back into render textures and the screen
+    };
+
+    // Compiles the programs; on failure valid() is false and `error` holds the compiler's words.
+    explicit GlRenderBackend(Engine& engine, std::string& error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    bool valid() const { return valid_; }
+
+    // Makes a backend for the engine on the current context and sets it on the engine's RenderSystem, which
+    // owns it from then on (the context must outlive the engine). nullptr, with the reason, when the
+    // programs do not build; the engine keeps its backend then.
+    static GlRenderBackend* Install(Engine& engine, std::string& error);
+
+    void RenderCamera(const Camera& camera, RenderTexture& target, const RenderSettings& settings) override;
+    void DrawLines(const Camera& camera, RenderTexture& target,
+                   std::span<const LineSegment> segments) override;
+
+    // Draws the interface over the screen's image (the toolkit's widgets, then the immediate-mode
+    // interface's last repaint pass) and reads the result back into the screen's pixels.
+    void DrawOverlay();
+    // The frame buffer and size of the screen's image as last drawn (0 before anything drew), for a window
+    // to show.
+    unsigned screenFramebuffer() const;
+    // Copies the screen's image to the current context's default frame buffer (a window), scaled to fill
+    // width x height.
+    void PresentTo(int width, int height);
+
+    bool measure = false;
+    Stats stats;  // summed since the last ResetStats
+    void ResetStats() { stats = {}; }
+
+    FontAtlas& font();
+
+private:
+    struct Target;
+    struct MeshBuffers;
+    struct TextureEntry;
+    struct Draw;
+    struct LightData;
+
+    Target& TargetFor(const RenderTexture& texture);
+    // The texture's pixels into the frame buffer, unless the frame buffer already holds them.
+    void UploadIfStale(Target& target, const RenderTexture& texture);
+    // Leaves the picture on the GPU; the texture fetches it when its pixels are next read.
+    void DeferReadBack(Target& target, RenderTexture& texture);
+    // Frees the frame buffer, first saving a picture its texture has not fetched yet.
+    void Retire(Target& target);
+    MeshBuffers* BuffersFor(const std::shared_ptr<Mesh>& mesh);
+    MeshBuffers* TerrainBuffers(const std::shared_ptr<TerrainData>& data);
+    MeshBuffers& QuadBuffers();
+    unsigned TextureFor(const std::shared_ptr<Texture2D>& texture);
+    std::shared_ptr<Texture2D> Sprite(const std::string& name);
+    void DrawSky(const Camera& camera, const Material& sky, const Matrix4x4& viewProjection);
+    void Evict();
+
+    Engine& engine_;
+    bool valid_ = false;
+    GlProgram surface_;
+    GlProgram sky_;
+    GlProgram lines_;
+    struct SurfaceUniforms;
+    std::unique_ptr<SurfaceUniforms> u_;
+    std::unordered_map<const RenderTexture*, std::shared_ptr<Target>> targets_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
+    const RenderTexture* screenKey_ = nullptr;
+    std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
+    std::unordered_map<uint64_t, std::unique_ptr<MeshBuffers>> terrains_;
+    std::unique_ptr<MeshBuffers> quad_;
+    std::unordered_map<const Texture2D*, std::unique_ptr<TextureEntry>> textures_;
+    std::unordered_map<std::string, std::shared_ptr<Texture2D>> sprites_;
+    unsigned lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+    std::vector<float> instances_;  // this camera's per-instance data, reused
+    long long useClock_ = 0;        // rises with every camera drawn; entries unused for long are freed
+    std::unique_ptr<GlOverlay> overlay_;
+    std::unique_ptr<FontAtlas> font_;
+};
+
+}  // namespace rc

@@ -1,0 +1,202 @@
+#pragma once
+
+// The GLSL 3.30 programs of the renderer.
+namespace rc::GlShaders {
+
+// Meshes, terrains, sprites and particles: the ambient light, the enabled lights (Lambert), the main texture
+// and the scene's fog. As in mobile renderers, directional lights are lit per pixel while point and spot
+// lights and the fog factor are worked out per vertex and interpolated: those cost a loop per pixel
+// otherwise, which on a CPU rasteriser is most of a frame. Unlit draws skip the lights. Faces are lit on the
+// side the camera sees, so meshes of either winding look right. Drawn instanced: each instance brings its
+// model matrix, normal matrix and colour.
+inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+const int kMaxLights = 8;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform bool uLit;
+uniform int uLightCount;
+uniform int uDirectionalCount;  // directional lights come first
+uniform int uLightMask;
+uniform int uLightType[kMaxLights];   // 0 spot, 1 directional, 2 point
+uniform vec3 uLightPosition[kMaxLights];
+uniform vec3 uLightDirection[kMaxLights];  // where the light shines
+uniform vec3 uLightColor[kMaxLights];      // colour times intensity
+uniform float uLightRange[kMaxLights];
+uniform vec2 uLightCone[kMaxLights];       // cosines of the outer and inner half-angles
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogParams;  // density, start, end
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vVertexLight;
+out float vFog;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vVertexLight = vec3(0.0);
+    if (uLit) {
+        vec3 n = normalize(vNormal);
+        if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+        for (int i = uDirectionalCount; i < uLightCount; ++i) {
+            if ((uLightMask & (1 << i)) == 0) continue;
+            vec3 d = uLightPosition[i] - vWorld;
+            float distance = length(d);
+            vec3 toLight = d / max(distance, 1e-4);
+            float x = clamp(distance / max(uLightRange[i], 1e-4), 0.0, 1.0);
+            float attenuation = (1.0 - x * x) * (1.0 - x * x);
+            if (uLightType[i] == 0)
+                attenuation *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i]));
+            vVertexLight += uLightColor[i] * attenuation * max(dot(n, toLight), 0.0);
+        }
+    }
+    vFog = 1.0;
+    if (uFogMode != 0) {
+        float z = dot(vWorld - uCameraPosition, uCameraForward);
+        if (uFogMode == 1) vFog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
+        else if (uFogMode == 2) vFog = exp(-uFogParams.x * z);
+        else vFog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
+        vFog = clamp(vFog, 0.0, 1.0);
+    }
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+const int kMaxLights = 8;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vVertexLight;
+in float vFog;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform bool uLit;
+uniform vec3 uAmbient;
+uniform int uDirectionalCount;
+uniform int uLightMask;
+uniform vec3 uLightDirection[kMaxLights];
+uniform vec3 uLightColor[kMaxLights];
+uniform vec3 uCameraPosition;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    vec4 base = vColor;
+    if (uTextured) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (uLit) {
+        // The face's own normal, turned to the camera, tells which side is seen; the mesh's normal is
+        // flipped only when it points to the other side, so smooth normals that lean away from the viewer
+        // at silhouettes keep their light.
+        vec3 face = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(face, uCameraPosition - vWorld) < 0.0) face = -face;
+        vec3 n = normalize(vNormal);
+        // (Only when clearly so: on faces seen edge-on to their normals, such as terrain skirts, the sign of
+        // a near-zero product is noise.)
+        if (dot(n, face) < -0.2) n = -n;
+        vec3 light = uAmbient + vVertexLight;
+        for (int i = 0; i < uDirectionalCount; ++i) {
+            if ((uLightMask & (1 << i)) == 0) continue;
+            light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+        }
+        rgb *= light;
+    }
+    if (uFogMode != 0) rgb = mix(uFogColor, rgb, vFog);
+    outColor = vec4(rgb, base.a);
+}
+)";
+
+// The sky of cameras that clear to it: a gradient from the ground colour through the horizon to the sky
+// tint, or an equirectangular texture, looked up by the view direction of each pixel.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSkyColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uGroundColor;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - uCameraPosition);
+    if (uTextured) {
+        float u = atan(d.x, d.z) / 6.2831853 + 0.5;
+        float v = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+        outColor = vec4(texture(uTexture, vec2(u, v)).rgb, 1.0);
+        return;
+    }
+    vec3 c = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.5)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.35));
+    outColor = vec4(c, 1.0);
+}
+)";
+
+// World-space lines: a colour a vertex, times the line material's colour.
+inline constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+// The interface: pixel coordinates with the origin at the top-left, a colour a vertex, and a texture that is
+// either an image (RGBA) or the font atlas (coverage in the red channel).
+inline constexpr const char* kOverlayVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform bool uCoverage;
+out vec4 outColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    outColor = uCoverage ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+}
+)";
+
+}  // namespace rc::GlShaders

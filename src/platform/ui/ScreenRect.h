@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Rect.h"
+#include "platform/engine/Vector2.h"
+
+namespace rc {
+
+// Where the interface widgets of its object (and of descendants without a ScreenRect of their own) sit on
+// the screen: a point of the screen given as a fraction of its size (the anchor, origin bottom-left, y up as
+// screen points are), an offset from it in pixels, the widget's size in pixels and the point of the widget
+// that sits there (the pivot, 0..1 of its size). Anchors keep widgets at their edge or corner when the
+// window changes size. Widgets without any ScreenRect are stacked down the left of the screen.
+class ScreenRect final : public Component {
+public:
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 position{0, 0};
+    Vector2 size{160, 40};
+    Vector2 pivot{0.5f, 0.5f};
+
+    static void Settings(SettingList<ScreenRect>& s) {
+        s.Add("anchor", &ScreenRect::anchor)
+            .Add("position", &ScreenRect::position)
+            .Add("size", &ScreenRect::size)
+            .Add("pivot", &ScreenRect::pivot);
+    }
+
+    // The rectangle on a screen of that size in interface coordinates (pixels, origin top-left, y down),
+    // where drawing and pointer tests work.
+    Rect ScreenRectangle(float screenWidth, float screenHeight) const;
+};
+
+}  // namespace rc

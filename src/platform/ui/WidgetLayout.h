@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/Rect.h"
+
+namespace rc {
+
+class Component;
+class Engine;
+
+// Where every interface widget on an active object is this frame, in drawing order (roots in creation
+// order, each tree depth first, as dump-ui lists them): the rectangle of its ScreenRect (its own or the
+// nearest ancestor's), or, for objects without one, the next slot of a column down the left of the screen.
+// The renderer draws widgets there and the play window clicks them there, so both agree.
+class WidgetLayout {
+public:
+    struct Entry {
+        Component* widget =
+            nullptr;  // a TextLabel, Text, Image, SpriteWidget, FilledSprite, Slider, Button or HoldButton
+        Rect rect;    // interface coordinates: pixels, origin top-left
+        float rotation = 0;  // degrees about the screen's normal, counter-clockwise (the object's z angle)
+        bool inherited = false;  // placed by an ancestor's ScreenRect (a label on a button)
+    };
+
+    // Slots of the automatic column: height by kind, fixed width.
+    static constexpr float kColumnX = 10, kColumnY = 10, kColumnWidth = 240, kColumnGap = 4;
+
+    static std::vector<Entry> Compute(const Engine& engine);
+    // The topmost (last drawn) entry whose rectangle holds the point, among the widgets that take clicks
+    // (Button and HoldButton); nullptr when none does.
+    static const Entry* HitTest(const std::vector<Entry>& entries, float x, float y);
+};
+
+}  // namespace rc

@@ -1,0 +1,350 @@
+#include "platform/render/GlRenderBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/FileIO.h"
+#include "platform/engine/Gui.h"
+#include "platform/engine/ImageConversion.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/LineDrawer.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshFilter.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/RenderSystem.h"
+#include "platform/engine/RenderTexture.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/physics/Primitive.h"
+#include "platform/render/EglContext.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/ui/TextLabel.h"
+#include "support/EngineFixture.h"
+
+namespace rc {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 100;
+constexpr Color kBackground = Color::FromBytes(26, 51, 77);
+
+// Draws one immediate-mode label at a fixed rectangle.
+class LabelPass : public Component {
+public:
+    void OnGUI() override { Gui::Label({20, 10, 100, 30}, "Hello", style); }
+    GuiStyle style = [] {
+        GuiStyle s = GuiStyle::Label();
+        s.fontSize = 20;
+        s.normal.textColor = Color::White();
+        return s;
+    }();
+};
+
+// Draws a horizontal line across the view from its camera's OnPostRender.
+class LinePass : public Component {
+public:
+    std::shared_ptr<Material> material;
+    void OnPostRender() override {
+        LineDrawer& lines = LineDrawer::Of(engine());
+        lines.Begin(material);
+        lines.SetColor(Color::White());
+        lines.Vertex({-5, 0, 4});
+        lines.Vertex({5, 0, 4});
+        lines.End();
+    }
+};
+
+int Distance(Color a, Color b) {
+    const auto x = a.ToBytes(), y = b.ToBytes();
+    return std::abs(x[0] - y[0]) + std::abs(x[1] - y[1]) + std::abs(x[2] - y[2]);
+}
+
+// Offscreen renders of tiny scenes through a real GL context (llvmpipe on machines without a GPU).
+class GlRenderBackendTest : public testing::EngineFixture {
+protected:
+    static void SetUpTestSuite() { context_ = EglContext::Create(contextError_); }
+    static void TearDownTestSuite() { context_.reset(); }
+
+    GlRenderBackendTest() {
+        options.screenWidth = kWidth;
+        options.screenHeight = kHeight;
+        // Images the tests write are assets of their own, not the game's.
+        options.assetsPath = std::filesystem::path(::testing::TempDir()) / "rocketcity-render-assets";
+    }
+
+    void SetUp() override {
+        if (!context_) GTEST_SKIP() << "OpenGL through EGL is not available here: " << contextError_;
+        EngineFixture::SetUp();
+        std::string error;
+        backend = GlRenderBackend::Install(*engine, error);
+        ASSERT_NE(backend, nullptr) << error;
+        SceneObject& cameraObject = engine->CreateObject("Camera");
+        camera = &cameraObject.AddComponent<Camera>([](Camera& c) {
+            c.clearFlags = CameraClearFlags::SolidColor;
+            c.backgroundColor = kBackground;
+        });
+        // A light along the view, so lit faces toward the camera show their colour at full strength.
+        engine->CreateObject("Sun").AddComponent<Light>([](Light& l) { l.type = LightType::Directional; });
+    }
+
+    static std::shared_ptr<Material> Colored(Color c, const char* shader = "Standard") {
+        auto m = std::make_shared<Material>(shader);
+        m->SetColor(c);
+        return m;
+    }
+
+    SceneObject& Cube(Vector3 at, Color c) {
+        SceneObject& cube = Primitive::Create(*engine, PrimitiveType::Cube, "Cube");
+        cube.transform().localPosition = at;
+        cube.GetComponent<MeshRenderer>()->SetSharedMaterial(Colored(c));
+        return cube;
+    }
+
+    const RenderTexture& Screen() { return RenderSystem::Of(*engine).screenTexture(); }
+    Color Centre() { return Screen().GetPixel(kWidth / 2, kHeight / 2); }
+    // A pixel by interface coordinates (origin top-left).
+    Color AtTopLeft(int x, int y) { return Screen().GetPixel(x, kHeight - 1 - y); }
+
+    static inline std::unique_ptr<EglContext> context_;
+    static inline std::string contextError_;
+    GlRenderBackend* backend = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlRenderBackendTest, ARedCubeInFrontOfTheCameraFillsTheCentreAndLeavesTheCorners) {
+    Cube({0, 0, 3}, Color::Red());
+    Step();
+    const auto centre = Centre().ToBytes();
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[1], 40);
+    EXPECT_LT(centre[2], 40);
+    for (auto [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}})
+        EXPECT_EQ(Screen().GetPixel(x, y).ToBytes(), kBackground.ToBytes()) << x << ", " << y;
+}
+
+TEST_F(GlRenderBackendTest, HiddenObjectsDrawNothing) {
+    struct Case {
+        const char* name;
+        void (*hide)(SceneObject&, Camera&);
+    };
+    const Case cases[] = {
+        {"disabled renderer",
+         [](SceneObject& o, Camera&) { o.GetComponent<MeshRenderer>()->SetEnabled(false); }},
+        {"inactive object", [](SceneObject& o, Camera&) { o.SetActive(false); }},
+        {"layer outside the culling mask",
+         [](SceneObject& o, Camera& c) {
+             o.layer = 5;
+             c.cullingMask = ~(1 << 5);
+         }},
+        {"behind the camera",
+         [](SceneObject& o, Camera&) {
+             o.transform().localPosition = {0, 0, -3};
+         }},
+    };
+    for (const Case& c : cases) {
+        SceneObject& cube = Cube({0, 0, 3}, Color::Red());
+        c.hide(cube, *camera);
+        Step();
+        EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes()) << c.name;
+        engine->DestroyImmediate(cube);
+        camera->cullingMask = -1;
+    }
+}
+
+TEST_F(GlRenderBackendTest, FogPullsAFarObjectTowardTheFogColour) {
+    SceneObject& cube = Cube({0, 0, 40}, Color::Red());
+    cube.transform().localScale = {30, 30, 1};
+    Step();
+    const Color clear = Centre();
+    const Color fogColor{0.8f, 0.8f, 0.8f, 1};
+    for (FogMode mode : {FogMode::Linear, FogMode::Exponential, FogMode::ExponentialSquared}) {
+        RenderSettings& fog = RenderSystem::Of(*engine).settings;
+        fog.fog = true;
+        fog.fogMode = mode;
+        fog.fogColor = fogColor;
+        fog.fogDensity = 0.03f;
+        fog.fogStartDistance = 0;
+        fog.fogEndDistance = 60;
+        Step();
+        const Color fogged = Centre();
+        EXPECT_LT(Distance(fogged, fogColor), Distance(clear, fogColor) / 2) << static_cast<int>(mode);
+        EXPECT_GT(Distance(fogged, fogColor), 10) << "far, not beyond the fog";
+    }
+    // Fog off again: the object's own colour.
+    RenderSystem::Of(*engine).settings.fog = false;
+    Step();
+    EXPECT_EQ(Centre().ToBytes(), clear.ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, TheMainTextureTintsTheSurface) {
+    SceneObject& cube = Cube({0, 0, 3}, Color::White());
+    auto livery = std::make_shared<Texture2D>(2, 2, TextureFormat::RGB24);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) livery->SetPixel(x, y, Color::Blue());
+    livery->Apply();
+    cube.GetComponent<MeshRenderer>()->sharedMaterial()->SetMainTexture(livery);
+    Step();
+    auto c = Centre().ToBytes();
+    EXPECT_GT(c[2], 200);
+    EXPECT_LT(c[0], 40);
+
+    // A changed texture shows once applied.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) livery->SetPixel(x, y, Color::Green());
+    livery->Apply();
+    Step();
+    c = Centre().ToBytes();
+    EXPECT_GT(c[1], 200);
+    EXPECT_LT(c[2], 40);
+}
+
+TEST_F(GlRenderBackendTest, AMeshEditedInPlaceIsDrawnAsItIsNow) {
+    SceneObject& cube = Cube({0, 0, 3}, Color::Red());
+    Step();
+    ASSERT_GT(Centre().ToBytes()[0], 200);
+    // The same Mesh object, its vertices moved out of view: the GPU copy must follow.
+    auto mesh = std::make_shared<Mesh>(Mesh::Cube());
+    cube.GetComponent<MeshFilter>()->mesh = mesh;
+    Step();
+    ASSERT_GT(Centre().ToBytes()[0], 200);
+    for (Vector3& v : mesh->vertices) v.x += 10;
+    Step();
+    EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, ACameraThatClearsOnlyDepthDrawsOverTheCameraBeforeIt) {
+    Cube({-1, 0, 3}, Color::Red());
+    SceneObject& green = Cube({0, 0, 3}, Color::Green());
+    green.layer = 5;
+    camera->cullingMask = ~(1 << 5);
+    SceneObject& overlayObject = engine->CreateObject("Overlay camera");
+    overlayObject.AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::Depth;
+        c.cullingMask = 1 << 5;
+        c.depth = 1;
+        c.rect = {0.5f, 0, 0.5f, 1};  // the right half only
+    });
+    Step();
+    // The red cube in the first camera's view, the green one in the middle of the right half.
+    const auto left = Screen().GetPixel(51, kHeight / 2).ToBytes();
+    const auto right = Screen().GetPixel(120, kHeight / 2).ToBytes();
+    EXPECT_GT(left[0], 200) << "the first camera's picture is kept";
+    EXPECT_GT(right[1], 150);
+    EXPECT_LT(right[0], 40);
+    EXPECT_EQ(Screen().GetPixel(0, 0).ToBytes(), kBackground.ToBytes());
+    EXPECT_EQ(Screen().GetPixel(kWidth - 1, kHeight - 1).ToBytes(), kBackground.ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, ACameraRendersIntoItsTargetTextureForReadPixels) {
+    Cube({0, 0, 3}, Color::Red());
+    auto target = std::make_shared<RenderTexture>(64, 48, 24, RenderTextureFormat::RGB24);
+    SceneObject& shotObject = engine->CreateObject("Shot");
+    Camera& shot = shotObject.AddComponent<Camera>([&](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color::Black();
+        c.targetTexture = target;
+    });
+    shot.SetEnabled(false);
+    shot.Render();
+    RenderTexture::SetActive(*engine, target);
+    Texture2D image(64, 48, TextureFormat::RGB24);
+    image.ReadPixels({0, 0, 64, 48}, 0, 0);
+    RenderTexture::SetActive(*engine, nullptr);
+    EXPECT_GT(image.GetPixel(32, 24).ToBytes()[0], 200);
+    EXPECT_EQ(image.GetPixel(0, 0).ToBytes(), Color::Black().ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, LinesDrawInTheirMaterialsColourOverTheScene) {
+    engine->Find("Camera")->AddComponent<LinePass>().material =
+        Colored(Color::Green(), "Hidden/Internal-Colored");
+    Step();
+    // The line lies on the boundary between the two middle rows; either may hold it.
+    const Color a = Screen().GetPixel(kWidth / 2, kHeight / 2),
+                b = Screen().GetPixel(kWidth / 2, kHeight / 2 - 1);
+    const auto onLine = (a.g > b.g ? a : b).ToBytes();
+    EXPECT_GT(onLine[1], 200);
+    EXPECT_LT(onLine[0], 40);
+    EXPECT_EQ(Screen().GetPixel(kWidth / 2, kHeight / 2 + 10).ToBytes(), kBackground.ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, TheSkyMaterialReplacesTheBackgroundColour) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    Step();
+    EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes()) << "without a sky material: the background colour";
+    RenderSystem::Of(*engine).settings.skybox = Colored({0.9f, 0.5f, 0.1f, 1}, "Skybox/Procedural");
+    Step();
+    const auto top = Screen().GetPixel(kWidth / 2, kHeight - 1).ToBytes();
+    EXPECT_GT(top[0], 150);
+    EXPECT_LT(top[2], 100);
+}
+
+TEST_F(GlRenderBackendTest, ASpriteShowsItsImageTintedAndNothingWithoutOne) {
+    // An image asset under the engine's resources root.
+    Texture2D coin(4, 4, TextureFormat::RGB24);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) coin.SetPixel(x, y, Color::White());
+    ASSERT_TRUE(FileIO::CreateDirectory(engine->resources.Root() / "Sprites"));
+    ASSERT_TRUE(FileIO::WriteAllBytes(engine->resources.Root() / "Sprites" / "coin.png",
+                                      ImageConversion::EncodeToPNG(coin)));
+    SceneObject& pickup = engine->CreateObject("Pickup");
+    pickup.transform().localPosition = {0, 0, 0.5f};  // 4 px at 100 a unit: 0.04 units wide, close up
+    SpriteRenderer& sprite = pickup.AddComponent<SpriteRenderer>([](SpriteRenderer& r) {
+        r.sprite = "Sprites/coin";
+        r.color = Color::Blue();
+    });
+    Step();
+    auto c = Centre().ToBytes();
+    EXPECT_GT(c[2], 200);
+    EXPECT_LT(c[0], 40);
+    sprite.sprite.clear();
+    Step();
+    EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes());
+}
+
+TEST_F(GlRenderBackendTest, LabelTextDrawsWhereTheLabelIs) {
+    engine->CreateObject("Interface").AddComponent<LabelPass>();
+    Step();
+    backend->DrawOverlay();
+    int inside = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 20; x < 120; ++x) inside += Distance(AtTopLeft(x, y), kBackground) > 60;
+    EXPECT_GT(inside, 30) << "the glyphs of \"Hello\"";
+    for (int y = 50; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+            ASSERT_EQ(AtTopLeft(x, y).ToBytes(), kBackground.ToBytes()) << x << ", " << y;
+}
+
+TEST_F(GlRenderBackendTest, AToolkitLabelDrawsInItsScreenRectangle) {
+    SceneObject& label = engine->CreateObject("Score");
+    label.AddComponent<ScreenRect>([](ScreenRect& r) {
+        r.anchor = {1, 0};  // bottom-right corner
+        r.pivot = {1, 0};
+        r.size = {60, 30};
+    });
+    TextLabel& text = label.AddComponent<TextLabel>([](TextLabel& t) {
+        t.text = "9999";
+        t.fontSize = 18;
+    });
+    Step();
+    backend->DrawOverlay();
+    auto countIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Distance(AtTopLeft(x, y), kBackground) > 60;
+        return n;
+    };
+    EXPECT_GT(countIn(kWidth - 60, kHeight - 30, kWidth, kHeight), 20);
+    EXPECT_EQ(countIn(0, 0, kWidth - 60, kHeight - 30), 0);
+
+    // A transparent label shows nothing.
+    text.SetAlpha(0);
+    Step();
+    backend->DrawOverlay();
+    EXPECT_EQ(countIn(0, 0, kWidth, kHeight), 0);
+}
+
+}  // namespace
+}  // namespace rc

@@ -1,0 +1,84 @@
+#include "platform/ui/WidgetLayout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/ScreenRect.h"
+#include "platform/ui/TextLabel.h"
+#include "support/EngineFixture.h"
+
+namespace rc {
+namespace {
+
+class WidgetLayoutTest : public testing::EngineFixture {
+protected:
+    WidgetLayoutTest() {
+        options.screenWidth = 800;
+        options.screenHeight = 600;
+    }
+
+    SceneObject& Placed(const char* name, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size,
+                        Transform* parent = nullptr) {
+        SceneObject& o = engine->CreateObject(name, parent);
+        o.AddComponent<ScreenRect>([&](ScreenRect& r) {
+            r.anchor = anchor;
+            r.pivot = pivot;
+            r.position = position;
+            r.size = size;
+        });
+        return o;
+    }
+};
+
+TEST_F(WidgetLayoutTest, AScreenRectPlacesItsWidgetsByAnchorPivotAndOffset) {
+    // Bottom-right corner, 10 px in from both edges: in interface coordinates (origin top-left).
+    Placed("Pedal", {1, 0}, {1, 0}, {-10, 10}, {100, 50}).AddComponent<HoldButton>();
+    // Centred on the top edge.
+    Placed("Title", {0.5f, 1}, {0.5f, 1}, {0, 0}, {200, 40}).AddComponent<TextLabel>();
+    const auto entries = WidgetLayout::Compute(*engine);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rect, Rect(690, 540, 100, 50));
+    EXPECT_EQ(entries[1].rect, Rect(300, 0, 200, 40));
+
+    // Anchors follow the screen when it changes size.
+    engine->screen.width = 1000;
+    EXPECT_EQ(WidgetLayout::Compute(*engine)[0].rect, Rect(890, 540, 100, 50));
+}
+
+TEST_F(WidgetLayoutTest, ChildrenWithoutTheirOwnRectSitOnTheirParentsAndUnplacedWidgetsStackDownTheLeft) {
+    SceneObject& button = Placed("Shop", {0, 1}, {0, 1}, {20, -20}, {120, 40});
+    button.AddComponent<Button>();
+    engine->CreateObject("Label", &button.transform()).AddComponent<TextLabel>().fontSize = 20;
+    engine->CreateObject("Speed").AddComponent<TextLabel>().fontSize = 20;
+    engine->CreateObject("Gear").AddComponent<TextLabel>().fontSize = 20;
+    engine->CreateObject("Hidden").AddComponent<TextLabel>().SetEnabled(false);
+    const auto entries = WidgetLayout::Compute(*engine);
+    ASSERT_EQ(entries.size(), 4u) << "the disabled label takes no place";
+    EXPECT_EQ(entries[0].rect, Rect(20, 20, 120, 40));
+    EXPECT_EQ(entries[1].rect, entries[0].rect);
+    EXPECT_TRUE(entries[1].inherited);
+    const float row = 20 * 1.4f + 4;
+    EXPECT_EQ(entries[2].rect,
+              Rect(WidgetLayout::kColumnX, WidgetLayout::kColumnY, WidgetLayout::kColumnWidth, row));
+    EXPECT_EQ(entries[3].rect.y, WidgetLayout::kColumnY + row + WidgetLayout::kColumnGap);
+}
+
+TEST_F(WidgetLayoutTest, HitTestFindsTheTopmostControlUnderThePointer) {
+    Button& below = Placed("Below", {0, 1}, {0, 1}, {0, 0}, {100, 100}).AddComponent<Button>();
+    HoldButton& above = Placed("Above", {0, 1}, {0, 1}, {50, -50}, {100, 100}).AddComponent<HoldButton>();
+    Placed("Text", {0, 1}, {0, 1}, {0, 0}, {400, 400})
+        .AddComponent<TextLabel>();  // drawn last, takes no clicks
+    const auto entries = WidgetLayout::Compute(*engine);
+    const struct {
+        float x, y;
+        Component* expected;
+    } cases[] = {{10, 10, &below}, {75, 75, &above}, {120, 120, &above}, {300, 300, nullptr}};
+    for (const auto& c : cases) {
+        const WidgetLayout::Entry* hit = WidgetLayout::HitTest(entries, c.x, c.y);
+        EXPECT_EQ(hit ? hit->widget : nullptr, c.expected) << c.x << ", " << c.y;
+    }
+}
+
+}  // namespace
+}  // namespace rc
