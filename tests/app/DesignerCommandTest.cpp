@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,58 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/RunRocketcity.h"
+
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-// Runs the rocketcity binary with the given arguments and collects both of its outputs.
-Result RunDesigner(std::vector<std::string> args) {
-    const char* binary = std::getenv("RC_BINARY");
-    if (!binary) binary = "./rocketcity";
-    args.insert(args.begin(), binary);
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(binary, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    Result r;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&r.out, &r.err};
-    int open = 2;
-    char buf[4096];
-    while (open > 0 && poll(fds, 2, -1) >= 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[i]->append(buf, static_cast<std::size_t>(n));
-            } else {
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using rc::testing::Result;
+using rc::testing::RunRocketcity;
 
 class DesignerCommandTest : public ::testing::Test {
 protected:
@@ -83,7 +35,7 @@ bool Has(const std::string& text, const std::string& part) {
 }
 
 TEST_F(DesignerCommandTest, AutoplayBuildsEditsClearsAndGridsTheCityAndQuitsWithTheTerrainRestored) {
-    const Result r = RunDesigner(
+    const Result r = RunRocketcity(
         {"run", "designer", "--autoplay", "--seconds", "120", "--data-dir", (dir / "data").string()});
     EXPECT_EQ(r.code, 0) << r.err << r.out;
     const std::string& out = r.out;
@@ -145,8 +97,8 @@ TEST_F(DesignerCommandTest, ThousandsOfFramesOfRandomInputNeverBreakTheRun) {
     }
     const std::string file = (dir / "random.txt").string();
     std::ofstream(file) << script.str();
-    const Result r = RunDesigner({"run", "designer", "--input", file, "--frames", std::to_string(frames),
-                                  "--data-dir", (dir / "data").string()});
+    const Result r = RunRocketcity({"run", "designer", "--input", file, "--frames", std::to_string(frames),
+                                    "--data-dir", (dir / "data").string()});
     EXPECT_EQ(r.code, 0) << r.err << r.out.substr(r.out.size() > 4000 ? r.out.size() - 4000 : 0);
     EXPECT_FALSE(Has(r.out, "uncaught")) << r.out;
     EXPECT_FALSE(Has(r.out, "error:")) << r.out;

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/RunRocketcity.h"
 #include "support/SandboxAdKeys.h"
 #include "support/ScratchDir.h"
 
@@ -31,31 +29,11 @@ protected:
 
     rc::testing::SandboxAdKeys adKeys;  // the mission asks for interstitials between runs
 
-    // Runs the command with its transcript in a file; returns the exit code and fills `out`.
-    int Run(std::vector<std::string> args, std::string& out) {
-        const char* binary = std::getenv("RC_BINARY");
-        if (!binary) binary = "./rocketcity";
-        args.insert(args.begin(), binary);
-        const fs::path file = dir / "transcript.txt";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (fd < 0) _exit(126);
-            dup2(fd, 1);
-            dup2(fd, 2);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(binary, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        out = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Runs the command; returns the exit code and fills `out` with everything it printed.
+    static int Run(std::vector<std::string> args, std::string& out) {
+        const rc::testing::Result r = rc::testing::RunRocketcity(std::move(args));
+        out = r.out + r.err;
+        return r.code;
     }
     std::string Script(const std::string& text) {
         const fs::path file = dir / ("script" + std::to_string(++scripts) + ".txt");

@@ -17,12 +17,7 @@ protected:
     void Frames(int n, double dt = 0.02) { Step(n, dt); }
 
     SceneObject& TriggerVolume(const std::string& name, Vector3 at, Vector3 size) {
-        SceneObject& o = engine->CreateObject(name);
-        o.transform().localPosition = at;
-        BoxCollider& box = o.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
-        return o;
+        return testing::TriggerVolume(*engine, name, at, size);
     }
 
     Gate& MakeGate(int parts) {

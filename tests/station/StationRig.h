@@ -39,6 +39,16 @@ inline std::shared_ptr<const AudioClip> FakeClip(const std::string& name, float 
 }
 
 // A body that moves where a test puts it and raises trigger events: a kinematic sphere of radius 0.3.
+// A trigger box at a place.
+inline SceneObject& TriggerVolume(Engine& engine, const std::string& name, Vector3 at, Vector3 size) {
+    SceneObject& o = engine.CreateObject(name);
+    o.transform().localPosition = at;
+    BoxCollider& box = o.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    return o;
+}
+
 inline SceneObject& Mover(Engine& engine, const std::string& name, Vector3 at,
                           const std::string& tag = "Untagged") {
     SceneObject& o = engine.CreateObject(name);

@@ -24,12 +24,7 @@ protected:
     void Frames(int n) { Step(n, 0.02); }
 
     SceneObject& TriggerVolume(const std::string& name, Vector3 at, Vector3 size) {
-        SceneObject& o = engine->CreateObject(name);
-        o.transform().localPosition = at;
-        BoxCollider& box = o.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
-        return o;
+        return testing::TriggerVolume(*engine, name, at, size);
     }
 
     // A loose crate standing on a floor: kinematic until woken.
