@@ -2,15 +2,18 @@
 // 1280 x 800, and how it splits: the game's own frame (the same scene headless), scene traversal, draw calls
 // and the read-back of the image. See docs/performance.md ("Renderer").
 //
-// A game scene is measured by name: add one line to kScenes below.
+// A game scene is measured by name: add one BENCHMARK_CAPTURE(BM_Scene, name, "name") line below. "mission"
+// and "designer" are measured in play: the mission's run under way, the designer after Grid City.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/Runtime.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GuiState.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshRenderer.h"
@@ -143,6 +146,52 @@ void BM_Scene(benchmark::State& state, const char* scene) {
     Measure(state, [scene](Engine& engine) { engine.LoadSceneNow(scene); });
 }
 
+void Steps(Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step(kStep);
+}
+
+bool GridProgressShowing(const Engine& engine) {
+    const GuiState* gui = GuiState::Find(engine);
+    if (!gui) return false;
+    for (const GuiState::Control& c : gui->lastRepaint())
+        if (c.kind == GuiState::Kind::Label && !c.text.empty() && c.text.back() == '%') return true;
+    return false;
+}
+
+// "mission" with the run under way: the carousel's load button pressed as a player would (RLGame.Open
+// switches the world, the chase camera and the HUD on and starts time), then 3 s of the run.
+void BM_MissionRun(benchmark::State& state) {
+    Measure(state, [&](Engine& engine) {
+        engine.LoadSceneNow("mission");
+        Steps(engine, 10);
+        if (!Runtime::Click(engine, "LoadButton")) return state.SkipWithError("no LoadButton to press");
+        Steps(engine, 180);
+    });
+}
+
+// "designer" once Grid City has finished: its button clicked through the interface, as the designer's
+// autoplay does, and the frames stepped until the progress label has come and gone.
+void BM_DesignerGridCity(benchmark::State& state) {
+    Measure(state, [&](Engine& engine) {
+        engine.LoadSceneNow("designer");
+        Steps(engine, 5);
+        // The button's centre, from the top-left as the interface lays it out.
+        engine.input.SetPointer({95, static_cast<float>(engine.screen.height) - 255});
+        Steps(engine, 2);
+        engine.input.PressButton(0);
+        Steps(engine, 1);
+        engine.input.ReleaseButton(0);
+        bool seen = false;
+        for (int frame = 0; frame < 100000; ++frame) {
+            Steps(engine, 1);
+            const bool showing = GridProgressShowing(engine);
+            if (seen && !showing) return Steps(engine, 5);
+            seen = seen || showing;
+        }
+        state.SkipWithError(seen ? "Grid City did not finish" : "Grid City did not start");
+    });
+}
+
 void BM_City(benchmark::State& state) {
     Measure(state, [&](Engine& engine) { BuildCity(engine, static_cast<int>(state.range(1))); });
 }
@@ -154,6 +203,8 @@ BENCHMARK_CAPTURE(BM_Scene, sample, "sample")
     ->Arg(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionRun)->Arg(-1)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesignerGridCity)->Arg(-1)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_City)->ArgsProduct({{-1, 0, 1}, {400, 1600}})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,6 +80,14 @@ int RunCli(int argc, char** argv) {
         runCmd->add_option("--frames-dir", run.framesDir, "Folder for the frames of --render-every");
     renderEveryOpt->needs(framesDirOpt);
     framesDirOpt->needs(renderEveryOpt);
+    bool render = false, headless = false;
+    auto* renderOpt = runCmd->add_flag(
+        "--render", render, "Draw with the OpenGL renderer (offscreen) from the start, writing no frames");
+    auto* headlessOpt = runCmd->add_flag(
+        "--headless", headless,
+        "Never start the OpenGL renderer, not even for a scene that takes pictures (screenshots)");
+    headlessOpt->excludes(renderOpt);
+    headlessOpt->excludes(renderEveryOpt);
 
     PlayRuntime::Options play;
     std::string playDataDir, playScreen;
@@ -123,6 +131,8 @@ int RunCli(int argc, char** argv) {
     const SceneRegistry& scenes = GameScenes();
 
     if (*runCmd) {
+        if (render) run.renderer = Runtime::Options::Renderer::OpenGl;
+        if (headless) run.renderer = Runtime::Options::Renderer::Headless;
         if (*framesOpt) run.frames = frames;
         if (*secondsOpt) run.seconds = seconds;
         if (!screen.empty() && !ParseScreen(screen, run.screenWidth, run.screenHeight)) {

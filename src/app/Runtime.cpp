@@ -251,16 +251,18 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
     // The renderer's context comes first: it must outlive the engine, whose render system owns the GL
     // objects.
     std::unique_ptr<EglContext> gl;
-    if (options.renderEvery > 0) {
-        if (!FileIO::CreateDirectory(options.framesDir)) {
-            err << "rocketcity: cannot create the frames folder " << options.framesDir.string() << "\n";
-            ComponentType::ClearAllOverrides();
-            return kBadArguments;
-        }
+    if (options.renderEvery > 0 && !FileIO::CreateDirectory(options.framesDir)) {
+        err << "rocketcity: cannot create the frames folder " << options.framesDir.string() << "\n";
+        ComponentType::ClearAllOverrides();
+        return kBadArguments;
+    }
+    const bool glFromStart = options.renderer == Options::Renderer::OpenGl || options.renderEvery > 0;
+    if (glFromStart) {
         std::string error;
         gl = EglContext::Create(error);
         if (!gl) {
-            err << "rocketcity: cannot start OpenGL through EGL for --render-every: " << error << "\n";
+            err << "rocketcity: cannot start OpenGL through EGL for "
+                << (options.renderEvery > 0 ? "--render-every" : "--render") << ": " << error << "\n";
             ComponentType::ClearAllOverrides();
             return kRunFailed;
         }
@@ -281,8 +283,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         eo.screenHeight = options.screenHeight;
         eo.scenes = &scenes;
         eo.clockStart = options.clockStart;
+        GlRenderBackend* renderer = nullptr;  // before the engine: its render system's provider sets it
         Engine engine(eo);
-        GlRenderBackend* renderer = nullptr;
         if (gl) {
             std::string error;
             renderer = GlRenderBackend::Install(engine, error);
@@ -291,18 +293,36 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
                     << "\n";
                 code = kRunFailed;
             }
+        } else if (options.renderer == Options::Renderer::OnRequest) {
+            // Started when first asked for; without it the run goes on headless, which is not a failure.
+            RenderSystem::Of(engine).rendererProvider = [&](std::string_view who) {
+                std::string error;
+                if (!gl) gl = EglContext::Create(error);
+                if (!gl) {
+                    error = "cannot start OpenGL through EGL: " + error;
+                } else if ((renderer = GlRenderBackend::Install(engine, error)) == nullptr) {
+                    error = "its programs do not build on " + gl->rendererName() + ": " + error;
+                } else {
+                    Log::Info("Drawing with the OpenGL renderer on " + gl->rendererName() + ", as " +
+                              std::string(who) + " asked");
+                    return;
+                }
+                Log::Warning(
+                    std::string(who) + " asked for the OpenGL renderer, which cannot start (" + error +
+                    "); the run goes on headless, so pictures show only the cameras' background colour");
+            };
         }
         try {
             if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
             engine.LoadSceneNow(options.scene);
-            // Without --frames or --seconds a run lasts as long as its driver's play-through needs; without the
-            // renderer that was asked for, no frame runs.
+            // Without --frames or --seconds a run lasts as long as its driver's play-through needs; without
+            // the renderer that was asked for, no frame runs.
             const double seconds = options.seconds                  ? *options.seconds
                                    : driver && driver->RunSeconds() ? *driver->RunSeconds()
                                                                     : kDefaultSeconds;
-            const long long limit = gl && !renderer ? 0
-                                    : options.frames ? *options.frames
-                                                     : static_cast<long long>(seconds / options.dt + 0.5);
+            long long limit =
+                options.frames ? *options.frames : static_cast<long long>(seconds / options.dt + 0.5);
+            if (glFromStart && !renderer) limit = 0;
             std::size_t next = 0;
             const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {
@@ -312,7 +332,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
                 if (driver) driver->BeforeFrame(engine);
                 engine.Step(options.dt);
                 ++frames;
-                if (renderer && frames % options.renderEvery == 0) {
+                if (renderer && options.renderEvery > 0 && frames % options.renderEvery == 0) {
                     renderer->DrawOverlay();
                     char name[32];
                     std::snprintf(name, sizeof name, "frame-%06lld.png", engine.time.frameCount);

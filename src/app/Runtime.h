@@ -39,8 +39,14 @@ public:
         std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
         bool adsLog = false;     // the ads facade logs its steps
         std::optional<int64_t> clockStart;  // UTC ticks the clock starts from; unset: the machine's clock
-        // Draw the scene with the OpenGL renderer (offscreen, through EGL) and write every N-th frame's
-        // screen, interface included, as framesDir/frame-NNNNNN.png (the frame number); 0: headless.
+        // Which backend draws. OnRequest: the headless one until something that needs real pictures (a
+        // screenshot batch) asks for the renderer; it then starts offscreen, or the run goes on headless
+        // with one warning when it cannot. OpenGl: the OpenGL renderer offscreen (through EGL) from the
+        // start; a run that cannot start it fails. Headless: never the renderer.
+        enum class Renderer { OnRequest, OpenGl, Headless };
+        Renderer renderer = Renderer::OnRequest;
+        // Write every N-th frame's screen, interface included, as framesDir/frame-NNNNNN.png (the frame
+        // number), drawn by the OpenGL renderer (renderEvery implies OpenGl); 0: no frames.
         int renderEvery = 0;
         std::filesystem::path framesDir;
     };

@@ -7,6 +7,7 @@
 #include "platform/engine/FileIO.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/RenderSystem.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Texture2D.h"
@@ -106,6 +107,8 @@ void ScreenshotMaker::Start() {
         return Finish("the size " + std::to_string(width) + "x" + std::to_string(height) +
                       " is not one an image can have");
     if (items.empty()) return Finish("there are no objects to photograph");
+    // Pictures are the batch's whole output: a runtime that can start a real renderer does so now.
+    RenderSystem::Of(engine()).RequestRenderer("ScreenshotMaker on \"" + sceneObject().name + "\"");
     StartRoutine("takeshot", takeshot());
 }
 

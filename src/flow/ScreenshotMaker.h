@@ -15,7 +15,8 @@ class Camera;
 // A batch tool for a scene of its own: it switches the listed objects on one at a time, renders the main
 // camera off screen at `width` × `height` for each, and writes the image as a 24-bit RGB PNG to
 // "{data folder}/screenshots/screen[_prefix]_{name}[_postfix]_{width}x{height}.png", replacing a file of
-// that name. Every object is left switched off. A file that cannot be written ends the batch.
+// that name. Every object is left switched off. A file that cannot be written ends the batch. Before the
+// first shot it asks the engine's render system for a real renderer (RenderSystem::RequestRenderer).
 //
 // Names go into a file name, so a character that could lead out of the folder or that no file name may hold
 // (path separators, control characters, "..") is replaced by "_", and a name too long for the file system is

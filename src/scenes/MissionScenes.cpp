@@ -1,6 +1,7 @@
 #include "scenes/MissionScenes.h"
 
 #include "scenes/FlowScenes.h"
+#include "scenes/LauncherTruckModel.h"
 
 #include <cmath>
 #include <memory>
@@ -22,7 +23,6 @@
 #include "mission/GameSettings.h"
 #include "mission/GameUIController.h"
 #include "mission/LaunchBonusText.h"
-#include "mission/LauncherClips.h"
 #include "mission/Lever.h"
 #include "mission/MissionText.h"
 #include "mission/PickUpItem.h"
@@ -39,13 +39,9 @@
 #include "platform/engine/Light.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Material.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/RenderSettings.h"
 #include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Texture2D.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
@@ -55,9 +51,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"
-#include "platform/vehicle/EngineAudio.h"
 #include "platform/vehicle/VehicleCamera.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
 
 namespace rc {
@@ -96,46 +90,9 @@ constexpr FuelCanPlace kFuelCans[] = {
 // Where the checkpoints stand: a loose ring around the start, 40 to 70 m out.
 constexpr float kCheckpoints[][2] = {{40, 30}, {-35, 45}, {-55, -20}, {15, -50}, {65, -10}};
 
-struct Liveries {
-    const char* name;
-    Color color;
-    Color stripe;
-};
-constexpr Liveries kLiveries[] = {{"livery_desert", {0.82f, 0.7f, 0.45f, 1}, {0.45f, 0.35f, 0.2f, 1}},
-                                  {"livery_forest", {0.25f, 0.4f, 0.2f, 1}, {0.15f, 0.2f, 0.1f, 1}},
-                                  {"livery_arctic", {0.92f, 0.94f, 0.96f, 1}, {0.6f, 0.65f, 0.7f, 1}}};
-
-std::shared_ptr<Mesh> CubeMesh() {
-    static const std::shared_ptr<Mesh> cube = std::make_shared<Mesh>(Mesh::Cube());
-    return cube;
-}
-
-std::shared_ptr<Material> Paint(const char* name, Color color) {
-    auto m = std::make_shared<Material>("Standard");
-    m->name = name;
-    m->SetColor(color);
-    return m;
-}
-
-// A box that is seen but does not collide.
-SceneObject& Block(Engine& engine, const char* name, Transform& parent, Vector3 position, Vector3 size,
-                   std::shared_ptr<Material> material) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.transform().localPosition = position;
-    o.transform().localScale = size;
-    o.AddComponent<MeshFilter>().mesh = CubeMesh();
-    o.AddComponent<MeshRenderer>().SetSharedMaterial(std::move(material));
-    return o;
-}
-
-std::shared_ptr<Texture2D> LiveryTexture(const Liveries& l) {
-    auto t = std::make_shared<Texture2D>(8, 8, TextureFormat::RGB24);
-    t->name = l.name;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) t->SetPixel(x, y, (y == 3 || y == 4) ? l.stripe : l.color);
-    t->Apply();
-    return t;
-}
+// The boxes and paints of the scene are the truck model's parts.
+constexpr auto Paint = &LauncherTruckModel::Paint;
+constexpr auto Block = &LauncherTruckModel::Block;
 
 TextLabel& Label(Engine& engine, const char* name, Transform& parent, std::string text, Vector3 at) {
     SceneObject& o = engine.CreateObject(name, &parent);
@@ -226,74 +183,24 @@ void BuildCheckpoints(Engine& engine, MissionScene& scene) {
     }
 }
 
-// The launcher on the truck's bed: the supports, and the rail with the rocket and its afterburner.
-SceneObject& BuildLauncher(Engine& engine, SceneObject& truck, const std::shared_ptr<Material>& topol,
-                           SceneObject*& afterburnerOut) {
-    SceneObject& launcher = engine.CreateObject("Launcher", &truck.transform());
-    launcher.transform().localPosition = {0, 0.9f, -0.4f};
-    auto steel = Paint("Steel", {0.35f, 0.35f, 0.38f, 1});
-    for (int i = 0; i < 4; ++i)
-        Block(engine, LauncherClips::kSupports[i], launcher.transform(), LauncherClips::StowedSupport(i),
-              {0.2f, 1.0f, 0.2f}, steel);
-    SceneObject& rail = engine.CreateObject("Rail", &launcher.transform());
-    rail.transform().localPosition = {0, 0.3f, -1.0f};
-    Block(engine, "RailBeam", rail.transform(), {0, 0, 0}, {0.6f, 0.2f, 3.5f}, topol);
-    SceneObject& rocket = engine.CreateObject("Rocket", &rail.transform());
-    rocket.transform().localPosition = {0, 0.3f, 0};
-    Block(engine, "RocketBody", rocket.transform(), {0, 0, 0.3f}, {0.35f, 0.35f, 3.2f},
-          Paint("RocketPaint", {0.9f, 0.9f, 0.85f, 1}));
-    SceneObject& afterburner = engine.CreateObject("Afterburner", &rocket.transform());
-    afterburner.transform().localPosition = {0, 0, -1.4f};
-    afterburner.transform().SetLocalEulerAngles({90, 0, 0});  // the exhaust cone points backwards
-    afterburner.AddComponent<ParticleSystem>([](ParticleSystem& p) {
-        p.duration = 1;
-        p.startLifetime = 0.6f;
-        p.emissionRate = 120;
-        p.startSpeed = 12;
-        p.seed = 5;
-    });
-    AudioSource& roar = afterburner.AddComponent<AudioSource>();
-    roar.clip = engine.resources.LoadAudioClip("Sounds/rocket_fire");
-    roar.loop = true;
-    roar.spatialBlend = 1;
-    afterburner.SetActive(false);
-    afterburnerOut = &afterburner;
-    launcher.AddComponent<Animation>([](Animation& a) {
-        a.clips = LauncherClips::Make();
-        a.playAutomatically = false;
-    });
-    return launcher;
-}
-
 // The launcher truck: its body shows the chosen livery through the shared material `topol`.
 void BuildTruck(Engine& engine, MissionScene& scene, const std::shared_ptr<Material>& topol) {
     SceneObject& truck = engine.CreateObject("Truck", &scene.world->transform());
     truck.tag = "Player";
     truck.transform().localPosition = {0, MissionGroundHeight(0, 0) + 1.5f, 0};
-    truck.AddComponent<Rigidbody>().mass = 3000;
-    BoxCollider& body = truck.AddComponent<BoxCollider>();
-    body.size = {2.2f, 1.2f, 5.4f};
-    body.center = {0, 0.6f, 0};
-    truck.AddComponent<VehicleController>([](VehicleController& v) {
-        v.wheelPositions = {{-1.0f, 0, 1.8f}, {1.0f, 0, 1.8f}, {-1.0f, 0, -1.8f}, {1.0f, 0, -1.8f}};
-        v.topSpeed = 80;
-        v.wheelRadius = 0.5f;
-    });
-    truck.AddComponent<EngineAudio>();
+    LauncherTruckModel::BuildChassis(truck);
     engine.CreateObject("TargetPoint", &truck.transform()).transform().localPosition = {0, 1.6f, 0};
-    Block(engine, "Cab", truck.transform(), {0, 1.2f, 2.0f}, {2.2f, 1.4f, 1.4f}, topol);
-    Block(engine, "Bed", truck.transform(), {0, 0.6f, -0.6f}, {2.2f, 0.5f, 4.0f}, topol);
+    LauncherTruckModel::BuildBody(engine, truck, topol);
     SceneObject& arrow = engine.CreateObject("Arrow", &truck.transform());
     arrow.transform().localPosition = {0, 3.2f, 0};
     Block(engine, "ArrowHead", arrow.transform(), {0, 0, 0.6f}, {0.3f, 0.3f, 1.2f},
           Paint("ArrowPaint", {0.1f, 0.9f, 0.2f, 1}));
-    SceneObject* afterburner = nullptr;
-    SceneObject& launcher = BuildLauncher(engine, truck, topol, afterburner);
+    const LauncherTruckModel::Launcher launcher = LauncherTruckModel::BuildLauncher(engine, truck, topol);
     scene.launcher = &truck.AddComponent<BigRedButton>([&](BigRedButton& b) {
         for (SceneObject* c : scene.checkpoints) b.checkpoints.push_back(c);
         b.arrow = &arrow;
-        b.afterburner = afterburner;
-        b.topolAnim = launcher.GetComponent<Animation>();
+        b.afterburner = launcher.afterburner;
+        b.topolAnim = launcher.launcher->GetComponent<Animation>();
     });
     scene.truck = &truck;
 }
@@ -325,13 +232,13 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
     SceneObject& screen = engine.CreateObject("SelectScreen");
     Transform& t = screen.transform();
     Label(engine, "Title", t, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
-    int i = 0;
-    for (const auto& livery : kLiveries) {
-        SceneObject& item = engine.CreateObject("Livery" + std::to_string(i++), &t);
+    for (int i = 0; i < LauncherTruckModel::kLiveryCount; ++i) {
+        const std::string livery = LauncherTruckModel::LiveryName(i);
+        SceneObject& item = engine.CreateObject("Livery" + std::to_string(i), &t);
         item.transform().localPosition = {640, 360, 0};
-        item.AddComponent<SpriteWidget>().spriteName = livery.name;
-        item.AddComponent<TextLabel>().text = std::string(livery.name).substr(7);  // after "livery_"
-        item.SetActive(i == 1);
+        item.AddComponent<SpriteWidget>().spriteName = livery;
+        item.AddComponent<TextLabel>().text = livery.substr(7);  // after "livery_"
+        item.SetActive(i == 0);
         select.items.push_back(&item);
     }
     Bind(MakeButton(engine, "LeftButton", t, "<", {360, 360, 0}), select, "SwitchLeft");
@@ -621,7 +528,7 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
 
     SceneObject& world = engine.CreateObject("Scene3D");
     scene.world = &world;
-    auto topol = Paint("Topol", Color::White());
+    auto topol = LauncherTruckModel::TopolMaterial();
     BuildGround(engine, scene);
     BuildCheckpoints(engine, scene);
     BuildTruck(engine, scene, topol);
@@ -645,7 +552,8 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
     game.factor = setup.factor;
     game.jerrycan = setup.jerrycan;
     game.topolMaterial = topol;
-    for (const auto& livery : kLiveries) game.topolTexture.push_back(LiveryTexture(livery));
+    for (int livery = 0; livery < LauncherTruckModel::kLiveryCount; ++livery)
+        game.topolTexture.push_back(LauncherTruckModel::LiveryTexture(livery));
     game.startEngine = engine.resources.LoadAudioClip("Sounds/engine_start");
     game.beepSound = engine.resources.LoadAudioClip("Sounds/beep");
     game.openDoorsSound = engine.resources.LoadAudioClip("Sounds/doors_open");

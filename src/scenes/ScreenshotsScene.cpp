@@ -1,6 +1,5 @@
 #include "scenes/ScreenshotsScene.h"
 
-#include <array>
 #include <memory>
 
 #include "flow/CameraRotate.h"
@@ -15,25 +14,12 @@
 #include "platform/engine/RenderSettings.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Primitive.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/vehicle/EngineAudio.h"
-#include "platform/vehicle/VehicleController.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/LauncherTruckModel.h"
 
 namespace rc {
 
 namespace {
-
-struct Livery {
-    const char* name;
-    Color color;
-};
-
-constexpr std::array<Livery, 3> kLiveries = {{
-    {"Red", {0.78f, 0.12f, 0.10f, 1}},
-    {"Blue", {0.10f, 0.30f, 0.75f, 1}},
-    {"Yellow", {0.95f, 0.78f, 0.10f, 1}},
-}};
 
 std::shared_ptr<Material> ColouredMaterial(std::string name, Color color) {
     auto material = std::make_shared<Material>("Standard");
@@ -42,48 +28,19 @@ std::shared_ptr<Material> ColouredMaterial(std::string name, Color color) {
     return material;
 }
 
-std::shared_ptr<Material> LiveryMaterial(int livery) {
-    static const std::array<std::shared_ptr<Material>, 3> materials = [] {
-        std::array<std::shared_ptr<Material>, 3> out;
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = ColouredMaterial(std::string("Livery_") + kLiveries[i].name, kLiveries[i].color);
-        return out;
-    }();
-    return materials[static_cast<std::size_t>(livery) % materials.size()];
-}
-
-// A box part of a showcase object, painted with `material`; its collider is left out, the body collides.
-void AddPart(Engine& engine, SceneObject& parent, const char* name, Vector3 position, Vector3 size,
-             const std::shared_ptr<Material>& material) {
-    SceneObject& part = Primitive::Create(engine, PrimitiveType::Cube, name, &parent.transform());
-    part.transform().localPosition = position;
-    part.transform().localScale = size;
-    if (auto* collider = part.GetComponent<BoxCollider>()) engine.DestroyImmediate(*collider);
-    part.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
-}
-
 }  // namespace
 
-std::string ShowcaseLiveryName(int livery) {
-    return kLiveries[static_cast<std::size_t>(livery) % kLiveries.size()].name;
-}
-
 SceneObject& BuildShowcaseTruck(Engine& engine, int livery) {
-    SceneObject& truck = engine.CreateObject("Truck_" + ShowcaseLiveryName(livery));
+    SceneObject& truck = engine.CreateObject("Truck_" + LauncherTruckModel::LiveryTitle(livery));
     truck.tag = "Player";
-    truck.transform().localPosition = {0, 1.2f, 0};
-    truck.AddComponent<Rigidbody>().mass = 1200;
-    BoxCollider& body = truck.AddComponent<BoxCollider>();
-    body.size = {1.8f, 0.8f, 4.2f};
-    body.center = {0, 0.5f, 0};
-    truck.AddComponent<VehicleController>();
-    truck.AddComponent<EngineAudio>();
-    const std::shared_ptr<Material> paint = LiveryMaterial(livery);
-    static const std::shared_ptr<Material> steel =
-        ColouredMaterial("Launcher_Steel", {0.35f, 0.37f, 0.4f, 1});
-    AddPart(engine, truck, "Body", {0, 0.5f, -0.3f}, {1.8f, 0.8f, 3.6f}, paint);
-    AddPart(engine, truck, "Cab", {0, 1.1f, 1.5f}, {1.8f, 1.0f, 1.2f}, paint);
-    AddPart(engine, truck, "Launcher", {0, 1.2f, -0.6f}, {0.6f, 0.6f, 2.6f}, steel);
+    // On its wheels, turned to show the camera the cab's side and the launcher on the bed.
+    truck.transform().localPosition = {0, 0.5f, 0};
+    truck.transform().SetLocalEulerAngles({0, 125, 0});
+    LauncherTruckModel::BuildChassis(truck);
+    // Each truck has a "Topol" of its own, showing its livery as the mission's shows the chosen one.
+    const auto topol = LauncherTruckModel::TopolMaterial(LauncherTruckModel::LiveryTexture(livery));
+    LauncherTruckModel::BuildBody(engine, truck, topol);
+    LauncherTruckModel::BuildLauncher(engine, truck, topol);
     truck.SetActive(false);
     return truck;
 }
@@ -106,7 +63,7 @@ void BuildScreenshotsScene(Engine& engine) {
         ColouredMaterial("Ground", {0.35f, 0.5f, 0.3f, 1}));
 
     std::vector<Ref<SceneObject>> items;
-    for (int livery = 0; livery < static_cast<int>(kLiveries.size()); ++livery)
+    for (int livery = 0; livery < LauncherTruckModel::kLiveryCount; ++livery)
         items.emplace_back(&BuildShowcaseTruck(engine, livery));
     SceneObject& rocket = Primitive::Create(engine, PrimitiveType::Cube, "Rocket");
     rocket.transform().localPosition = {0, 2, 0};
@@ -125,10 +82,14 @@ void BuildScreenshotsScene(Engine& engine) {
     target.transform().localPosition = {0, 1, 0};
     SceneObject& camera = engine.CreateObject("Main Camera");
     camera.tag = "MainCamera";
-    camera.transform().localPosition = {0, 3, -7};
+    // Far enough back to take in the whole truck, launcher and rocket, a little from above.
+    camera.transform().localPosition = {0, 4, -7.5f};
     camera.transform().LookAt(target.transform().position());
     camera.AddComponent<Camera>();
-    camera.AddComponent<CameraRotate>().targetObject = &target.transform();
+    camera.AddComponent<CameraRotate>([&](CameraRotate& orbit) {
+        orbit.targetObject = &target.transform();
+        orbit.averageDistance = 8;
+    });
     // The water surface lies at the ground: the camera stays above it and keeps the fog of the scene.
     Underwater& water = camera.AddComponent<Underwater>();
     water.underwaterLevel = 0;

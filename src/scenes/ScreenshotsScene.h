@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace rc {
 
 class Engine;
@@ -11,12 +9,8 @@ class SceneObject;
 // objects, seen by an orbit camera through the scene's fog, with an underwater probe on the camera.
 void BuildScreenshotsScene(Engine& engine);
 
-// The launcher truck of the screenshots in livery 0, 1 or 2, switched off and named after its livery. A
-// stand-in built from the vehicle package, with one livery material per colour, until the mission's own truck
-// takes its place here.
+// The mission's launcher truck (LauncherTruckModel: chassis, cab, bed, launcher) in livery 0, 1 or 2, switched
+// off and named "Truck_" + the livery's title ("Truck_Desert", "Truck_Forest", "Truck_Arctic").
 SceneObject& BuildShowcaseTruck(Engine& engine, int livery);
-
-// The livery names, as the trucks' object names carry them ("Truck_" + name).
-std::string ShowcaseLiveryName(int livery);
 
 }  // namespace rc

@@ -96,6 +96,9 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         {{"run", "sample", "--render-every", "5"}, "--render-every requires --frames-dir"},
         {{"run", "sample", "--render-every", "1", "--frames-dir", Write("file.txt", "") + "/frames"},
          "cannot create the frames folder"},
+        {{"run", "sample", "--headless", "--render"}, "--render excludes --headless"},
+        {{"run", "sample", "--headless", "--render-every", "1", "--frames-dir", (dir / "frames").string()},
+         "--render-every excludes --headless"},
     };
     for (const auto& c : cases) {
         auto args = c.args;

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "flow/LoadingScreen.h"
+#include "mission/RLGame.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Texture2D.h"
 #include "scenes/BootScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
@@ -67,6 +75,81 @@ TEST(FlowScenesTest, BootHandsItsLastingServicesOnToTheMenu) {
     EXPECT_NE(engine.Find("Ads"), nullptr);
     EXPECT_NE(engine.Find("WebsiteButton"), nullptr);
     engine.Shutdown();
+    AdsManager::ResetClassState();
+}
+
+// Every visible part under `o` as "path position scale material", depth first; `skip` names a subtree left
+// out.
+void Parts(const SceneObject& o, const std::string& path, const std::string& skip,
+           std::vector<std::string>& out) {
+    for (const Transform* t : o.transform().children()) {
+        const SceneObject& child = t->sceneObject();
+        if (child.name == skip) continue;
+        const std::string at = path + "/" + child.name;
+        if (const auto* r = child.GetComponent<MeshRenderer>()) {
+            std::ostringstream line;
+            line << at << " " << t->localPosition << " " << t->localScale << " " << r->sharedMaterial()->name;
+            out.push_back(line.str());
+        }
+        Parts(child, at, skip, out);
+    }
+}
+
+// Pixels of a livery texture, row by row.
+std::vector<Color> Pixels(const Texture2D& t) {
+    std::vector<Color> out;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) out.push_back(t.GetPixel(x, y));
+    return out;
+}
+
+// The screenshots photograph the mission's own launcher truck, built by the same parts, once in each of the
+// liveries the mission's carousel offers, each truck showing its livery on the "Topol" parts.
+TEST(FlowScenesTest, TheScreenshotsTrucksAreTheMissionsTruckInEachLivery) {
+    AdsManager::ResetClassState();
+    Engine::Options o;
+    o.scenes = &GameScenes();
+    Engine engine(o);
+    ASSERT_TRUE(engine.LoadSceneNow("mission"));
+    const RLGame* game = engine.FindObjectOfType<RLGame>();
+    ASSERT_NE(game, nullptr);
+    const SceneObject* missionTruck = nullptr;
+    for (const SceneObject* any : engine.AllObjects())  // the world starts switched off
+        if (any->name == "Truck") missionTruck = any;
+    ASSERT_NE(missionTruck, nullptr);
+    std::vector<std::string> missionParts;
+    Parts(*missionTruck, "", "Arrow",
+          missionParts);  // the target arrow is the mission's, not the truck's look
+    for (const char* part : {"/Cab ", "/Bed ", "/Launcher/SupportFL ", "/Launcher/SupportRR ",
+                             "/Launcher/Rail/RailBeam ", "/Launcher/Rail/Rocket/RocketBody "})
+        EXPECT_TRUE(std::any_of(missionParts.begin(), missionParts.end(), [&](const std::string& p) {
+            return p.starts_with(part);
+        })) << part;
+    std::vector<std::vector<Color>> liveries;
+    for (const auto& texture : game->topolTexture) liveries.push_back(Pixels(*texture));
+    ASSERT_EQ(liveries.size(), 3u);
+
+    ASSERT_TRUE(engine.LoadSceneNow("screenshots"));
+    const char* names[] = {"Truck_Desert", "Truck_Forest", "Truck_Arctic"};
+    for (int i = 0; i < 3; ++i) {
+        const SceneObject* truck = nullptr;
+        for (const SceneObject* any : engine.AllObjects())
+            if (any->name == names[i]) truck = any;
+        ASSERT_NE(truck, nullptr) << names[i];
+        EXPECT_FALSE(truck->activeSelf()) << names[i];
+        std::vector<std::string> parts;
+        Parts(*truck, "", "", parts);
+        EXPECT_EQ(parts, missionParts) << names[i];
+        const SceneObject* cab = nullptr;
+        for (const Transform* t : truck->transform().children())
+            if (t->sceneObject().name == "Cab") cab = &t->sceneObject();
+        ASSERT_NE(cab, nullptr) << names[i];
+        const auto texture = cab->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture();
+        ASSERT_NE(texture, nullptr) << names[i];
+        EXPECT_EQ(Pixels(*texture), liveries[static_cast<std::size_t>(i)]) << names[i];
+    }
+    EXPECT_NE(liveries[0], liveries[1]);
+    EXPECT_NE(liveries[1], liveries[2]);
     AdsManager::ResetClassState();
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/FileIO.h"
 #include "platform/engine/ImageConversion.h"
+#include "platform/engine/RenderBackend.h"
+#include "platform/engine/RenderSystem.h"
 #include "platform/engine/RenderTexture.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Texture2D.h"
@@ -116,6 +119,44 @@ TEST_F(ScreenshotMakerTest, EachObjectGetsOneRgbFileAndEndsSwitchedOff) {
     for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+// Stands in for the renderer a runtime starts on request: paints every camera's target one colour.
+class PaintingBackend final : public RenderBackend {
+public:
+    void RenderCamera(const Camera&, RenderTexture& target, const RenderSettings&) override {
+        target.Clear(Color::FromBytes(20, 180, 90));
+    }
+    void DrawLines(const Camera&, RenderTexture&, std::span<const LineSegment>) override {}
+};
+
+// The batch asks for a real renderer before its first shot, so every file is drawn by it; a batch that cannot
+// start asks for nothing.
+TEST_F(ScreenshotMakerTest, TheBatchAsksForARealRendererBeforeItsFirstShot) {
+    std::vector<std::string> askers;
+    RenderSystem& render = RenderSystem::Of(*engine);
+    render.rendererProvider = [&](std::string_view who) {
+        askers.emplace_back(who);
+        render.SetBackend(std::make_unique<PaintingBackend>());
+    };
+    ScreenshotMaker& empty = Maker({});
+    Step();
+    EXPECT_TRUE(empty.finished());
+    EXPECT_TRUE(askers.empty());
+
+    MainCamera();
+    ScreenshotMaker& maker = Maker({"Truck", "Rocket"});
+    Step(4);
+    EXPECT_TRUE(maker.finished());
+    EXPECT_EQ(askers, std::vector<std::string>{"ScreenshotMaker on \"Screenshots\""});
+    for (const char* name : {"Truck", "Rocket"}) {
+        const auto bytes = FileIO::ReadAllBytes(Folder() / ("screen_" + std::string(name) + "_64x40.png"));
+        ASSERT_TRUE(bytes) << name;
+        std::string error;
+        const auto image = ImageConversion::DecodePNG(*bytes, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->GetPixel(30, 20).ToBytes(), Color::FromBytes(20, 180, 90).ToBytes()) << name;
+    }
 }
 
 TEST_F(ScreenshotMakerTest, AFixedAspectAndAnOwnTargetAreRestoredAfterEachShot) {

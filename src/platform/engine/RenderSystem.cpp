@@ -21,7 +21,16 @@ RenderSystem& RenderSystem::Of(Engine& engine) {
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    headless_ = !backend || dynamic_cast<HeadlessRenderBackend*>(backend.get()) != nullptr;
     backend_ = backend ? std::move(backend) : std::make_unique<HeadlessRenderBackend>();
+}
+
+bool RenderSystem::RequestRenderer(std::string_view who) {
+    if (headless_ && !rendererRequested_ && rendererProvider) {
+        rendererRequested_ = true;
+        rendererProvider(who);
+    }
+    return !headless_;
 }
 
 RenderTexture& RenderSystem::screenTexture() {

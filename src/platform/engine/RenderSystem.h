@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/EngineSystem.h"
@@ -34,6 +36,16 @@ public:
     // nullptr restores the headless backend.
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& backend() { return *backend_; }
+    // The headless backend draws: cameras only clear to their background colour.
+    bool headless() const { return headless_; }
+
+    // What a runtime that can start a real renderer on demand does when asked: set a backend (or say why it
+    // cannot). `who` names the asker, for the runtime's messages.
+    std::function<void(std::string_view who)> rendererProvider;
+    // Asked by what needs real pictures (a screenshot batch) before it draws. While the headless backend
+    // draws, the provider is called, once for the engine's lifetime whatever it did. True when a backend
+    // other than the headless one draws from then on.
+    bool RequestRenderer(std::string_view who);
     // What cameras without a target texture draw into: an RGB image of the screen's size.
     RenderTexture& screenTexture();
 
@@ -51,6 +63,8 @@ public:
 private:
     Engine& engine_;
     std::unique_ptr<RenderBackend> backend_;
+    bool headless_ = true;
+    bool rendererRequested_ = false;
     std::unique_ptr<RenderTexture> screen_;
     std::vector<Ref<Camera>> cameras_;  // enable order
     std::vector<ObjectId> rendering_;   // cameras being drawn, outermost first

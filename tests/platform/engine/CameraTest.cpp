@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Mathf.h"
 #include "platform/engine/Matrix4x4.h"
+#include "platform/engine/RenderBackend.h"
 #include "platform/engine/RenderSystem.h"
 #include "platform/engine/RenderTexture.h"
 #include "support/EngineFixture.h"
@@ -312,6 +314,56 @@ TEST_F(CameraRenderTest, ACameraCannotRenderItselfFromItsOwnPostRender) {
     Step();
     EXPECT_EQ(notes.size(), 1u);
     EXPECT_TRUE(log.Mentions(LogLevel::Error, "cannot render itself"));
+}
+
+// Paints every target it is given in one colour, standing in for a real renderer.
+class PaintingBackend final : public RenderBackend {
+public:
+    explicit PaintingBackend(Color color) : color_(color) {}
+    void RenderCamera(const Camera&, RenderTexture& target, const RenderSettings&) override {
+        target.Clear(color_);
+    }
+    void DrawLines(const Camera&, RenderTexture&, std::span<const LineSegment>) override {}
+
+private:
+    Color color_;
+};
+
+// A request for a real renderer reaches the runtime's provider once while the headless backend draws, and
+// says whether a real one draws afterwards.
+TEST_F(CameraRenderTest, ARendererRequestAsksTheProviderOnceWhileHeadless) {
+    const struct {
+        const char* name;
+        bool provider, installs, alreadyReal;
+        int calls;
+        bool answer;
+    } cases[] = {
+        {"no provider", false, false, false, 0, false},
+        {"a provider that installs", true, true, false, 1, true},
+        {"a provider that cannot", true, false, false, 1, false},
+        {"a real backend already", true, true, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        TearDown();  // a fresh engine per case
+        SetUp();
+        RenderSystem& render = RenderSystem::Of(*engine);
+        if (c.alreadyReal) render.SetBackend(std::make_unique<PaintingBackend>(Color::Green()));
+        std::vector<std::string> askers;
+        if (c.provider)
+            render.rendererProvider = [&, installs = c.installs](std::string_view who) {
+                askers.emplace_back(who);
+                if (installs) render.SetBackend(std::make_unique<PaintingBackend>(Color::Red()));
+            };
+        EXPECT_EQ(render.RequestRenderer("first"), c.answer) << c.name;
+        EXPECT_EQ(render.RequestRenderer("second"), c.answer) << c.name;
+        EXPECT_EQ(askers, std::vector<std::string>(static_cast<std::size_t>(c.calls), "first")) << c.name;
+        EXPECT_EQ(render.headless(), !c.answer) << c.name;
+        MakeRenderingCamera("camera", 0, Color::Blue()).Render();
+        const Color expected = !c.answer ? Color::Blue() : c.alreadyReal ? Color::Green() : Color::Red();
+        EXPECT_EQ(target->GetPixel(5, 5), expected) << c.name;
+        render.SetBackend(nullptr);
+        EXPECT_TRUE(render.headless()) << c.name;
+    }
 }
 
 }  // namespace
