@@ -1,6 +1,11 @@
 #include "scenes/GameScenes.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "ads/AdsComponentTypes.h"
+#include "designer/DesignCameraControl.h"
+#include "designer/ZoZiDesigner.h"
 #include "economy/LockItem.h"
 #include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
@@ -8,26 +13,23 @@
 #include "economy/ShopListItem.h"
 #include "economy/TimeBasedItem.h"
 #include "flow/CameraShake.h"
-#include "mission/DropDown.h"
-#include "mission/FakeFly.h"
-#include "mission/PickUpItem.h"
-#include "mission/PickUpItemsSpawn.h"
-#include "mission/ScoreTextScript.h"
-#include "station/PassengersGenerator.h"
 #include "flow/FlowComponentTypes.h"
 #include "mission/AudioPlayer.h"
 #include "mission/BestScore.h"
 #include "mission/BigRedButton.h"
 #include "mission/CheckAspectRatio.h"
 #include "mission/ControlsChooser.h"
+#include "mission/DropDown.h"
+#include "mission/FakeFly.h"
 #include "mission/GameSettings.h"
 #include "mission/GameUIController.h"
 #include "mission/Lever.h"
+#include "mission/PickUpItem.h"
+#include "mission/PickUpItemsSpawn.h"
 #include "mission/RLGame.h"
 #include "mission/RLSelect.h"
 #include "mission/Rudder.h"
-#include "designer/DesignCameraControl.h"
-#include "designer/ZoZiDesigner.h"
+#include "mission/ScoreTextScript.h"
 #include "platform/engine/Animation.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/AudioListener.h"
@@ -66,42 +68,51 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/BootScene.h"
+#include "scenes/DemoScene.h"
+#include "scenes/DemoTour.h"
+#include "scenes/DesignerScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/MissionScenes.h"
-#include "scenes/DesignerScene.h"
 #include "scenes/SampleScene.h"
 #include "scenes/SampleSpinner.h"
 #include "scenes/SampleTicker.h"
 #include "scenes/ScreenshotsScene.h"
 #include "scenes/ShopScene.h"
-#include "scenes/DemoScene.h"
-#include "scenes/DemoTour.h"
-#include "scenes/SampleScene.h"
-#include "scenes/SampleSpinner.h"
-#include "scenes/SampleTicker.h"
+#include "station/PassengersGenerator.h"
 #include "station/StationComponentTypes.h"
 
 namespace rc {
 
+namespace {
+// A second scene with the same name or build index is a build mistake: say so at start-up.
+void AddScene(SceneRegistry& r, SceneEntry entry) {
+    const std::string name = entry.name;
+    if (!r.Add(std::move(entry)))
+        throw std::logic_error("scene \"" + name + "\" clashes with another by name or index");
+}
+}  // namespace
+
 const SceneRegistry& GameScenes() {
     static const SceneRegistry registry = [] {
         SceneRegistry r;
-        r.Add({"boot", 0, BuildBootScene, "the game's start: lasting services, then the menu"});
-        r.Add({"menu", 1, BuildMenuScene, "the main menu: a button for each scene and the game's web page"});
-        r.Add({"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"});
-        r.Add({"shop", 5, BuildShopScene,
-               "the shop: consumables, locks opened by adverts or currency, hourly rewards"});
-        r.Add({"mission", 2, BuildMissionScene,
-               "the rocket-launcher mission: launches for points against a 120 s countdown"});
-        r.Add({"mission-distance", 3, BuildMissionDistanceScene,
-               "the mission scored by distance, with a fuel gauge"});
-        r.Add({"mission-2d", 4, BuildMission2dScene,
-               "the mission from the cabin: pull the lever to start the engine"});
-        r.Add({"demo", 7, BuildDemoScene, "the metro station: a timetabled train, gates, machines"});
-        r.Add({"sample", 9, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
-        r.Add({"sample", 0, BuildSampleScene, "the runtime's sample: a truck on hills, a spinning cube and a clock"});
-        r.Add({"designer", 6, BuildDesignerScene,
-               "the runtime city designer: lay out roads and cells on hills, a grid city, a car to drive"});
+        AddScene(r, {"boot", 0, BuildBootScene, "the game's start: lasting services, then the menu"});
+        AddScene(
+            r, {"menu", 1, BuildMenuScene, "the main menu: a button for each scene and the game's web page"});
+        AddScene(r, {"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"});
+        AddScene(r, {"shop", 5, BuildShopScene,
+                     "the shop: consumables, locks opened by adverts or currency, hourly rewards"});
+        AddScene(r, {"mission", 2, BuildMissionScene,
+                     "the rocket-launcher mission: launches for points against a 120 s countdown"});
+        AddScene(r, {"mission-distance", 3, BuildMissionDistanceScene,
+                     "the mission scored by distance, with a fuel gauge"});
+        AddScene(r, {"mission-2d", 4, BuildMission2dScene,
+                     "the mission from the cabin: pull the lever to start the engine"});
+        AddScene(r, {"demo", 7, BuildDemoScene, "the metro station: a timetabled train, gates, machines"});
+        AddScene(r, {"sample", 9, BuildSampleScene,
+                     "the runtime's sample: a truck on hills, a spinning cube and a clock"});
+        AddScene(
+            r, {"designer", 6, BuildDesignerScene,
+                "the runtime city designer: lay out roads and cells on hills, a grid city, a car to drive"});
         return r;
     }();
     return registry;
