@@ -48,6 +48,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"
@@ -506,6 +507,37 @@ void BuildBonusTexts(Engine& engine, MissionScene& scene) {
     spot.AddComponent<LaunchBonusText>().textTemplate = &text;
 }
 
+// The mission's interface is laid out in pixels of a 1280 × 800 screen from its top-left corner, by the
+// positions of its objects; a ScreenRect on each widget object puts it there when the screen is drawn.
+void PlaceWidgets(SceneObject& root) {
+    bool widget = false;
+    Vector2 size{160, 40};
+    for (const auto& c : root.Components()) {
+        if (dynamic_cast<const HoldButton*>(c.get())) {
+            size = {110, 110};
+        } else if (dynamic_cast<const Button*>(c.get())) {
+            size = {160, 48};
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(c.get()); label && !widget) {
+            size = {260, static_cast<float>(label->fontSize) * 1.4f + 4};
+        } else if (dynamic_cast<const Slider*>(c.get())) {
+            size = {200, 24};
+        } else if (dynamic_cast<const SpriteWidget*>(c.get()) && !widget) {
+            size = {180, 180};
+        } else {
+            continue;
+        }
+        widget = true;
+    }
+    if (widget && !root.GetComponent<ScreenRect>()) {
+        const Vector3 at = root.transform().position();
+        root.AddComponent<ScreenRect>([&](ScreenRect& r) {
+            r.anchor = {0, 1};
+            r.position = {at.x, -at.y};
+            r.size = size;
+        });
+    }
+    for (Transform* child : root.transform().children()) PlaceWidgets(child->sceneObject());
+}
 }  // namespace
 
 float MissionGroundHeight(float x, float z) {
@@ -571,6 +603,8 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
         game.player = scene.truck;
     }
     select.gameContainer = scene.hud;
+    for (SceneObject* screen : {scene.hud, scene.selectScreen, engine.Find("TopBar"), engine.Find("Cabin")})
+        if (screen) PlaceWidgets(*screen);
     world.SetActive(false);
     scene.hud->SetActive(false);
     return scene;
