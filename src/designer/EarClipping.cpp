@@ -171,6 +171,15 @@ void EarClipping::Judge(int32_t v) {
         verdicts_[v] = Verdict::Reflex;
         return;
     }
+    // A vertex judged again because a neighbour was clipped is usually still blocked by the vertex that
+    // blocked it before, which one float test shows. The link to it in that vertex's chain still stands, so
+    // clipping that vertex brings this one back.
+    const int32_t last = blockers_[v];
+    if (last >= 0 && last != a && last != c && verdicts_[last] != Verdict::Clipped &&
+        EarClipper::IntersectsTriangle2(points_[a], points_[v], points_[c], points_[last])) {
+        verdicts_[v] = Verdict::Blocked;
+        return;
+    }
     int32_t inside = convex_ ? FindInsideConvex(a, v, c) : kUndecided;
     if (inside == kUndecided) inside = Index().FindInside(a, v, c);
     if (inside < 0) {

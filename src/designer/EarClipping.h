@@ -61,7 +61,9 @@ private:
     int64_t walkBudget_ = 0;  // vertex tests left for convex outlines
     std::vector<int32_t> prev_, next_;
     std::vector<Verdict> verdicts_;
-    std::vector<int32_t> blockers_;  // for a Blocked vertex, the remaining vertex inside its triangle
+    // For a Blocked vertex, the remaining vertex inside its triangle; kept afterwards as the first vertex to
+    // test when it is judged again.
+    std::vector<int32_t> blockers_;
     // For each vertex, a chain through blockedLinks_ of the vertices it was found to block; entries whose
     // vertex has been judged again since are skipped when the chain is walked.
     std::vector<int32_t> blockedHeads_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "designer/EarClipper.h"
@@ -26,24 +27,13 @@ constexpr float kUnderflow = 0x1p-140f;
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
 
-// Spreads the low 16 bits of v to the even bits.
-uint32_t Spread(uint32_t v) {
-    v &= 0xFFFF;
-    v = (v | (v << 8)) & 0x00FF00FF;
-    v = (v | (v << 4)) & 0x0F0F0F0F;
-    v = (v | (v << 2)) & 0x33333333;
-    v = (v | (v << 1)) & 0x55555555;
-    return v;
-}
-
 }  // namespace
 
-// One search: the triangle, where its corners sit, and for each edge k (from corner k to corner k + 1) in
-// lane k: its start, its end and its direction, and whether the box bounds at which its value is highest
-// are the low x and the high z ones.
+// One search: the triangle (a point's index is also its slot), and for each edge k (from corner k to corner
+// k + 1) in lane k: its start, its end and its direction, and whether the box bounds at which its value is
+// highest are the low x and the high z ones.
 struct OutlinePointIndex::Query {
     int32_t a, b, c;
-    int32_t slotA, slotB, slotC;
     Vector2z A, B, C;
     Lanes startX, startZ, endX, endZ, dx, dz;
     LaneMask highAtMinX, highAtMaxZ;
@@ -59,36 +49,31 @@ OutlinePointIndex::OutlinePointIndex(std::span<const Vector2z> points) : points_
         }
     }
     if (points.size() <= kLinearLimit) {
-        LayOutInOrder();
+        linear_ = true;
+        LayOut(kLinearLeafSize);
         return;
     }
-    SortAlongCurve();
+    LayOut(kLeafSize);
     BuildTree();
 }
 
-void OutlinePointIndex::LayOutInOrder() {
+void OutlinePointIndex::LayOut(int32_t leafSize) {
     const auto n = static_cast<int32_t>(points_.size());
-    linear_ = true;
-    const int32_t leafCount = (n + kLeafSize - 1) / kLeafSize;
-    const size_t slots = static_cast<size_t>(leafCount) * kLeafSize;
-    indexAt_.assign(slots, -1);
+    const int32_t leafCount = std::max<int32_t>(1, (n + leafSize - 1) / leafSize);
+    const size_t slots = static_cast<size_t>(leafCount) * leafSize;
     xAt_.assign(slots, 0);
     zAt_.assign(slots, 0);
     remainingAt_.assign(slots, 0);
-    slotOf_.resize(n);
-    counts_.assign(leafCount, 0);
     for (int32_t s = 0; s < n; ++s) {
-        indexAt_[s] = s;
         xAt_[s] = points_[s].x;
         zAt_[s] = points_[s].z;
         remainingAt_[s] = 1;
-        slotOf_[s] = s;
-        ++counts_[s / kLeafSize];
     }
-}
-
-void OutlinePointIndex::SortAlongCurve() {
-    const auto n = static_cast<int32_t>(points_.size());
+    if (linear_) {
+        counts_.assign(leafCount, 0);
+        for (int32_t s = 0; s < n; ++s) ++counts_[s / leafSize];
+        return;
+    }
     float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
     if (n > 0) {
         minX = maxX = points_[0].x;
@@ -101,57 +86,15 @@ void OutlinePointIndex::SortAlongCurve() {
         maxZ = std::max(maxZ, p.z);
     }
     reachLimit_ = std::max(maxX - minX, maxZ - minZ);
-    const double scaleX = maxX > minX ? 65535.0 / (static_cast<double>(maxX) - minX) : 0;
-    const double scaleZ = maxZ > minZ ? 65535.0 / (static_cast<double>(maxZ) - minZ) : 0;
-    std::vector<uint32_t> keys(n);
-    std::vector<int32_t> order(n);
-    for (int32_t i = 0; i < n; ++i) {
-        const auto qx =
-            static_cast<uint32_t>(std::min(65535.0, (points_[i].x - static_cast<double>(minX)) * scaleX));
-        const auto qz =
-            static_cast<uint32_t>(std::min(65535.0, (points_[i].z - static_cast<double>(minZ)) * scaleZ));
-        keys[i] = Spread(qx) | (Spread(qz) << 1);
-        order[i] = i;
-    }
-    // Least significant byte first; each pass is stable, so the order ends sorted by the whole key.
-    std::vector<uint32_t> keysOut(n);
-    std::vector<int32_t> orderOut(n);
-    for (int shift = 0; shift < 32; shift += 8) {
-        int32_t starts[257] = {};
-        for (int32_t i = 0; i < n; ++i) ++starts[((keys[i] >> shift) & 0xFF) + 1];
-        for (int d = 0; d < 256; ++d) starts[d + 1] += starts[d];
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t to = starts[(keys[i] >> shift) & 0xFF]++;
-            keysOut[to] = keys[i];
-            orderOut[to] = order[i];
-        }
-        keys.swap(keysOut);
-        order.swap(orderOut);
-    }
-    const int32_t leafCount = std::max<int32_t>(1, (n + kLeafSize - 1) / kLeafSize);
     leafBase_ = static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(leafCount)));
     leafShift_ = std::countr_zero(static_cast<uint32_t>(leafBase_));
-    const size_t slots = static_cast<size_t>(leafCount) * kLeafSize;
-    indexAt_.assign(slots, -1);
-    xAt_.assign(slots, 0);
-    zAt_.assign(slots, 0);
-    remainingAt_.assign(slots, 0);
-    slotOf_.resize(n);
-    for (int32_t s = 0; s < n; ++s) {
-        indexAt_[s] = order[s];
-        xAt_[s] = points_[order[s]].x;
-        zAt_[s] = points_[order[s]].z;
-        remainingAt_[s] = 1;
-        slotOf_[order[s]] = s;
-    }
 }
 
 void OutlinePointIndex::BuildTree() {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     boxes_.assign(2 * static_cast<size_t>(leafBase_), Box{kInf, kInf, -kInf, -kInf});
     counts_.assign(2 * static_cast<size_t>(leafBase_), 0);
-    for (size_t s = 0; s < indexAt_.size(); ++s) {
-        if (indexAt_[s] < 0) continue;
+    for (size_t s = 0; s < points_.size(); ++s) {
         const size_t node = leafBase_ + s / kLeafSize;
         Box& box = boxes_[node];
         box[kMinX] = std::min(box[kMinX], xAt_[s]);
@@ -174,23 +117,42 @@ void OutlinePointIndex::Remove(int32_t index) {
         remainingAt_[index] = 0;
         return;
     }
-    const int32_t slot = slotOf_[index];
+    const int32_t slot = index;
     remainingAt_[slot] = 0;
     if (linear_) {
-        --counts_[slot / kLeafSize];
+        --counts_[slot / kLinearLeafSize];
         return;
     }
     for (int32_t node = leafBase_ + slot / kLeafSize; node >= 1; node >>= 1) --counts_[node];
-    // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline.
+    // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline. A
+    // point inside its leaf's box, on none of its sides, leaves the box as it is.
     constexpr float kInf = std::numeric_limits<float>::infinity();
     const int32_t leaf = leafBase_ + slot / kLeafSize;
+    const Box& old = boxes_[leaf];
+    if (xAt_[slot] != old[kMinX] && xAt_[slot] != old[kMaxX] && zAt_[slot] != old[kMinZ] &&
+        zAt_[slot] != old[kMaxZ])
+        return;
+    // Four points at a time in vector lanes; removed points count as infinitely far on every side.
+    Lanes minX = Lanes{} + kInf, minZ = minX, maxX = -minX, maxZ = maxX;
+    const int32_t first = slot - slot % kLeafSize;
+    for (int32_t s = first; s < first + kLeafSize; s += 4) {
+        Lanes x, z;
+        LaneMask kept;
+        std::memcpy(&x, &xAt_[s], sizeof x);
+        std::memcpy(&z, &zAt_[s], sizeof z);
+        std::memcpy(&kept, &remainingAt_[s], sizeof kept);
+        const LaneMask on = kept != 0;
+        minX = on && x < minX ? x : minX;
+        minZ = on && z < minZ ? z : minZ;
+        maxX = on && x > maxX ? x : maxX;
+        maxZ = on && z > maxZ ? z : maxZ;
+    }
     Box box{kInf, kInf, -kInf, -kInf};
-    for (int32_t s = slot - slot % kLeafSize, end = s + kLeafSize; s < end; ++s) {
-        if (!remainingAt_[s]) continue;
-        box[kMinX] = std::min(box[kMinX], xAt_[s]);
-        box[kMinZ] = std::min(box[kMinZ], zAt_[s]);
-        box[kMaxX] = std::max(box[kMaxX], xAt_[s]);
-        box[kMaxZ] = std::max(box[kMaxZ], zAt_[s]);
+    for (int k = 0; k < 4; ++k) {
+        box[kMinX] = std::min(box[kMinX], minX[k]);
+        box[kMinZ] = std::min(box[kMinZ], minZ[k]);
+        box[kMaxX] = std::max(box[kMaxX], maxX[k]);
+        box[kMaxZ] = std::max(box[kMaxZ], maxZ[k]);
     }
     boxes_[leaf] = box;
     for (int32_t node = leaf >> 1; node >= 1; node >>= 1) {
@@ -236,12 +198,13 @@ void OutlinePointIndex::Remove(int32_t index) {
            (q.mayBeNegative && (negative[0] & negative[1] & negative[2]));
 }
 
+template <int32_t Size>
 [[gnu::always_inline]] inline int32_t OutlinePointIndex::SearchLeaf(const Query& q, int32_t slot) const {
     // IntersectsTriangle2 for all of the leaf's slots at once. Coordinates here are small enough that its
     // values stay finite, where equal signs mean all positive, all negative or all 0. Written without
     // branches or mixed widths so that the compiler can run it on vector lanes.
-    int32_t hits[kLeafSize];
-    for (int32_t j = 0; j < kLeafSize; ++j) {
+    int32_t hits[Size];
+    for (int32_t j = 0; j < Size; ++j) {
         const float px = xAt_[slot + j];
         const float pz = zAt_[slot + j];
         const float c1 = (q.A.x - px) * (q.B.z - pz) - (q.A.z - pz) * (q.B.x - px);
@@ -255,8 +218,8 @@ void OutlinePointIndex::Remove(int32_t index) {
     int32_t any = 0;
     for (const int32_t hit : hits) any |= hit;
     if (!any) return -1;
-    for (int32_t j = 0; j < kLeafSize; ++j) {
-        const int32_t index = indexAt_[slot + j];
+    for (int32_t j = 0; j < Size; ++j) {
+        const int32_t index = slot + j;
         if (hits[j] && index != q.a && index != q.b && index != q.c) return index;
     }
     return -1;
@@ -277,16 +240,13 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     q.a = a;
     q.b = b;
     q.c = c;
-    q.slotA = slotOf_[a];
-    q.slotB = slotOf_[b];
-    q.slotC = slotOf_[c];
     q.A = points_[a];
     q.B = points_[b];
     q.C = points_[c];
     if (linear_) {
         for (int32_t leaf = 0, leaves = static_cast<int32_t>(counts_.size()); leaf < leaves; ++leaf) {
             if (counts_[leaf] == 0) continue;
-            const int32_t found = SearchLeaf(q, leaf * kLeafSize);
+            const int32_t found = SearchLeaf<kLinearLeafSize>(q, leaf * kLinearLeafSize);
             if (found >= 0) return found;
         }
         return -1;
@@ -324,7 +284,7 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
         const int32_t span = kLeafSize << (leafShift_ - depth);
         const int32_t lo = (node - (1 << depth)) * span;
         if (node >= leafBase_) {
-            const int32_t found = SearchLeaf(q, lo);
+            const int32_t found = SearchLeaf<kLeafSize>(q, lo);
             if (found >= 0) return found;
             continue;
         }
@@ -335,8 +295,8 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
             const int32_t to = from + half;
             // The triangle's own corners never count, so a box left with only them holds nothing to find.
             // A box around a corner always passes the bound test (the corner itself meets the bounds).
-            const int32_t own = (q.slotA >= from && q.slotA < to) + (q.slotB >= from && q.slotB < to) +
-                                (q.slotC >= from && q.slotC < to);
+            const int32_t own =
+                (q.a >= from && q.a < to) + (q.b >= from && q.b < to) + (q.c >= from && q.c < to);
             const bool keep = counts_[child] > own && (own > 0 || MayHoldInside(q, boxes_[child]));
             pending[top] = child;
             top += keep;

@@ -260,6 +260,66 @@ TEST_F(RandomOutlines, OutlinesOfSomeHundredPointsMatchTheDirectProcedure) {
     }
 }
 
+TEST_F(RandomOutlines, LongCombsWithCollinearRunsAndRepeatsInBothWindingsMatchTheDirectProcedure) {
+    // Combs past the size where the search uses its tree: teeth of random height and width on a grid, so
+    // that the feet of the teeth and the base run in collinear rows that thin ears from the first vertex
+    // graze; some corners repeated, some combs clockwise or starting elsewhere.
+    for (int round = 0; round < 24; ++round) {
+        Outline points{{0, 0}};
+        const int teeth = 40 + Below(80);
+        const float right = 2.0f * static_cast<float>(teeth);
+        for (int i = 1; i < round % 4; ++i) points.emplace_back(right * static_cast<float>(i) / 4, 0.0f);
+        points.emplace_back(right, 0.0f);
+        for (int j = teeth - 1; j >= 0; --j) {
+            const float x = 2.0f * static_cast<float>(j);
+            const float top = static_cast<float>(2 + Below(9));
+            points.emplace_back(x + 1 + static_cast<float>(Below(2)) * 0.5f, top);
+            points.emplace_back(x, top);
+            if (j > 0) {
+                points.emplace_back(x, 1.0f);
+                points.emplace_back(x - 1, 1.0f);
+            }
+        }
+        for (int k = Below(4); k > 0; --k) {
+            const int at = Below(static_cast<int>(points.size()));
+            points.insert(points.begin() + at, points[at]);
+        }
+        if (round % 3 == 1) std::reverse(points.begin(), points.end());
+        if (round % 4 == 2)
+            std::rotate(points.begin(), points.begin() + Below(static_cast<int>(points.size())),
+                        points.end());
+        ExpectSameAsDirect(points, "round " + std::to_string(round));
+    }
+}
+
+TEST_F(RandomOutlines, LongSliversAtFloatPrecisionMatchTheDirectProcedure) {
+    // Long outlines whose vertices zigzag along a slanted line by a few units in the last place of their
+    // coordinates, far from the origin, closed by a wide arc: the float ear test rounds points just outside
+    // the thin triangles inside them, which must block them as it does in the direct procedure.
+    for (int round = 0; round < 16; ++round) {
+        const float offset = round % 2 ? 1e5f : 4e3f;
+        const int n = 140 + Below(200);
+        Outline points;
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n);
+            float x = offset + 900 * t;
+            float z = offset + 400 * t;
+            for (int k = Below(4); k > 0; --k) z = std::nextafter(z, i % 2 ? 1e30f : -1e30f);
+            if (Below(5) == 0) x = std::nextafter(x, 1e30f);
+            points.emplace_back(x, z);
+            if (Below(9) == 0) points.push_back(points.back());  // a repeated point
+        }
+        // Around the line's middle from its far end back to its start.
+        const float start = std::atan2(400.0f, 900.0f), radius = std::hypot(450.0f, 200.0f);
+        for (int i = 1; i < 40; ++i) {
+            const float a = start + 3.1415927f * static_cast<float>(i) / 40;
+            points.emplace_back(offset + 450 + radius * std::cos(a), offset + 200 + radius * std::sin(a));
+        }
+        if (round % 4 == 3) std::reverse(points.begin(), points.end());
+        ExpectSameAsDirect(points, "round " + std::to_string(round));
+    }
+}
+
 TEST_F(RandomOutlines, LongOutlinesMatchTheDirectProcedure) {
     Outline circle;
     for (int i = 0; i < 1500; ++i) {
