@@ -1029,35 +1029,26 @@ void GlRenderBackend::PresentTo(int width, int height) {
 }
 
 void GlRenderBackend::Evict() {
+    // Drops the GPU copies whose source is gone or that no frame has drawn for a while.
     auto stale = [&](long long lastUse) { return useClock_ - lastUse > kEvictAfter; };
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second->owner.expired() || stale(it->second->lastUse)) {
-            glDeleteBuffers(1, &it->second->vbo);
-            glDeleteBuffers(1, &it->second->ebo);
-            glDeleteVertexArrays(1, &it->second->vao);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
+    auto evict = [&](auto& cache, auto release) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second->owner.expired() || stale(it->second->lastUse)) {
+                release(*it->second);
+                it = cache.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
-    for (auto it = terrains_.begin(); it != terrains_.end();) {
-        if (it->second->owner.expired() || stale(it->second->lastUse)) {
-            glDeleteBuffers(1, &it->second->vbo);
-            glDeleteBuffers(1, &it->second->ebo);
-            glDeleteVertexArrays(1, &it->second->vao);
-            it = terrains_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->owner.expired() || stale(it->second->lastUse)) {
-            glDeleteTextures(1, &it->second->id);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    };
+    auto releaseBuffers = [](auto& g) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+        glDeleteVertexArrays(1, &g.vao);
+    };
+    evict(meshes_, releaseBuffers);
+    evict(terrains_, releaseBuffers);
+    evict(textures_, [](auto& t) { glDeleteTextures(1, &t.id); });
     for (auto it = targets_.begin(); it != targets_.end();) {
         if (it->first != screenKey_ && stale(it->second->lastUse)) {
             Retire(*it->second);
