@@ -34,7 +34,10 @@ std::optional<DateTime> DateTimeCode::Decode(int64_t code) {
 }
 
 bool DateTimeCode::ParseWholeNumber(std::string_view text, int64_t& out) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return false;  // one sign at most
+    }
     if (text.empty()) return false;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -165,7 +165,7 @@ TEST_F(TimeBasedItemTest, AClaimStartsTheCoolDownAndIsStored) {
 
 TEST_F(TimeBasedItemTest, AStoredTimeThatIsNotAWholeNumberMakesTheRewardAvailable) {
     MakeController();
-    const char* bad[] = {"abc", "12x", "", "1.5", " 1", "99999999999999999999", "3155378976000000000"};
+    const char* bad[] = {"abc", "12x", "", "1.5", " 1", "+-1", "99999999999999999999", "3155378976000000000"};
     int32_t index = 0;
     for (const char* text : bad) {
         SCOPED_TRACE(text);
