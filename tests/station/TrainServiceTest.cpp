@@ -6,6 +6,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "station/StationRig.h"
+#include "station/Train_PA.h"
 #include "support/EngineFixture.h"
 
 namespace rc::testing {
@@ -244,6 +245,64 @@ TEST_F(TrainServiceTest, DoorLeavesComeBackExactlyWhereTheyStarted) {
     EXPECT_EQ(leftNow.y, left.y);
     EXPECT_EQ(rightNow.x, right.x);
     EXPECT_EQ(rightNow.y, right.y);
+}
+
+TEST_F(TrainServiceTest, TheLaunchButtonAnnouncesATrainNowAndShowsItTwentySecondsLater) {
+    TrainRig rig(*engine, 30);  // the board's own countdown runs past this test
+    Frames(1);
+    const double pressed = engine->time.time;
+    rig.train->TrainLaunch();
+    EXPECT_EQ(Playing(*engine, *rig.speaker), "arriving");
+    ASSERT_TRUE(Until([&] { return rig.light->enabled(); }, 25));
+    EXPECT_NEAR(engine->time.time - pressed, 20, 0.03);
+    EXPECT_TRUE(rig.body->enabled());
+    Frames(1);
+    EXPECT_EQ(rig.animator->currentState(), "Arrive");
+}
+
+TEST_F(TrainServiceTest, TheInTrainAnnouncementIsPositionalOnlyWhenNobodyIsAboard) {
+    for (const bool aboard : {true, false}) {
+        SCOPED_TRACE(aboard ? "aboard" : "nobody aboard");
+        TearDown();
+        SetUp();
+        TrainRig rig(*engine, 30);
+        rig.train->transform().SetPosition({0, 0, 0});
+        Mover(*engine, "Rider", aboard ? Vector3{0, 1, 0} : Vector3{5, 1, 0});
+        Frames(1);
+        ASSERT_EQ(rig.train->playerInside(), aboard);
+        rig.train->MakeAnnouncementInsideTrain();
+        EXPECT_EQ(Playing(*engine, *rig.trainSource), "announcement");
+        EXPECT_EQ(rig.trainSource->spatialBlend, aboard ? 0 : 1);
+    }
+}
+
+TEST_F(TrainServiceTest, ThePublicAddressZoneTurnsTheAmbientDownAndHoldsWhateverEnters) {
+    SceneObject& ambientObject = engine->CreateObject("Ambient");
+    AudioSource& ambient =
+        ambientObject.AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
+    SceneObject& zone = TriggerVolume(*engine, "PublicAddressZone", {0, 0, 0}, {4, 2, 4});
+    Train_PA& pa = zone.AddComponent<Train_PA>();
+    pa.announcement = FakeClip("pa", 5);
+    pa.ambient = ambient;
+    SceneObject& crate = Mover(*engine, "Crate", {10, 0, 0});  // no tag needed
+    Frames(1);
+    const Vector3 entries[] = {{1, 0, 0.5f}, {-1, 0, -0.5f}};
+    for (int i = 0; i < 2; ++i) {
+        const Vector3 at = entries[i];
+        crate.transform().SetPosition(at);
+        Frames(1);
+        EXPECT_EQ(ambient.volume, 0.1f);
+        EXPECT_EQ(crate.transform().parent(), &zone.transform());
+        EXPECT_EQ(crate.transform().position(), at);
+        Vector3 where;
+        EXPECT_EQ(PointSounds(*engine, "pa", &where), i + 1);  // once per entry
+        EXPECT_EQ(where, at);                                  // where the entering collider stands
+        crate.transform().SetPosition({10, 0, 0});
+        Frames(1);
+        EXPECT_EQ(ambient.volume, 1);
+        EXPECT_EQ(crate.transform().parent(), nullptr);
+        EXPECT_EQ(crate.transform().position(), (Vector3{10, 0, 0}));
+    }
 }
 
 }  // namespace
