@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "mission/MissionFixture.h"
+#include "mission/RLSelect.h"
 #include "platform/engine/AudioMixer.h"
 
 namespace rc {
@@ -151,6 +152,50 @@ TEST_F(RLGameTest, EngineAfterAnOpenOutsideTwoDModeDoesNothing) {
     Step();
     EXPECT_LT(game->timeLeft(), timeLeft);  // the countdown goes on
     for (const auto& v : AudioMixer::Of(*engine).Voices()) EXPECT_NE(v.clipName(), "engine_start");
+}
+
+TEST_F(RLGameTest, TheCarouselOpensItsLiveryOnTheFirstModelAndAimsTheCameraAtIt) {
+    Build({});
+    // The scene's placeholder vehicle: opening switches it on and moves on to the first model.
+    SceneObject& placeholder = engine->CreateObject("Placeholder");
+    placeholder.SetActive(false);
+    game->player = &placeholder;
+    game->carController = nullptr;
+    game->carModels[0]->SetActive(false);
+    VehicleCamera& camera = *game->camera;
+    camera.target = nullptr;
+    camera.transform().SetPosition({500, 0, 500});
+    SceneObject& missionScreen = engine->CreateObject("MissionScreen");
+    std::vector<Ref<SceneObject>> items;
+    for (int i = 0; i < 3; ++i) items.push_back(&engine->CreateObject("Item" + std::to_string(i)));
+    RLSelect& select = engine->CreateObject("Carousel").AddComponent<RLSelect>([&](RLSelect& s) {
+        s.selectContainer = game->selectContainer;
+        s.gameContainer = &missionScreen;
+        s.items = items;
+    });
+    Step();
+    EXPECT_TRUE(game->selectContainer->activeSelf());
+    EXPECT_FALSE(missionScreen.activeSelf());
+
+    select.SwitchLeft();
+    select.Load();
+    EXPECT_TRUE(placeholder.activeSelf());
+    EXPECT_EQ(game->player.Get(), game->carModels[0].Get());
+    EXPECT_TRUE(game->player->activeSelf());
+    EXPECT_EQ(game->carController.Get(), vehicle);
+    EXPECT_EQ(game->topolMaterial->mainTexture(), game->topolTexture[2]);
+    Transform* targetPoint = game->player->transform().Find("TargetPoint");
+    EXPECT_EQ(camera.target.Get(), targetPoint);
+    EXPECT_LT(Vector3::Distance(camera.transform().position(), targetPoint->position()), 20);
+    EXPECT_FALSE(game->selectContainer->activeSelf());
+    EXPECT_TRUE(missionScreen.activeSelf());
+    EXPECT_TRUE(game->scene3D->activeSelf());
+
+    select.Close();
+    EXPECT_TRUE(game->selectContainer->activeSelf());
+    EXPECT_FALSE(missionScreen.activeSelf());
+    EXPECT_FALSE(game->scene3D->activeSelf());
+    EXPECT_TRUE(game->isStart);
 }
 
 TEST_F(RLGameTest, CloseHidesTheWorldAndKeepsTheRunAsItIs) {
