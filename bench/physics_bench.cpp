@@ -1,8 +1,11 @@
 // Physics costs that grow with the game: vertical ray casts on a large terrain (the designer casts thousands
-// per plot), small height-map patch writes, and a fixed step full of moving bodies and triggers.
+// per plot), small height-map patch writes, a fixed step full of moving bodies and triggers, and a scene
+// that grows by one collider a frame.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -277,6 +280,52 @@ void BM_FixedStep_1000Bodies200Triggers(benchmark::State& state) {
                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_FixedStep_1000Bodies200Triggers)->Unit(benchmark::kMicrosecond);
+
+// A scene growing as the designer builds it: one new piece a frame (a collider on a child of its own object,
+// under one root), a frame step, and a ray cast each frame with the automatic sync. Reports the whole run and
+// its longest frame; both should grow with the frames, not with the frames squared.
+void BM_AddCollidersOnePerFrame(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    double total = 0, longest = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        PhysicsWorld& world = PhysicsWorld::Of(*engine);
+        engine->layers.SetName(kPieceLayer, "Road");
+        SceneObject& root = engine->CreateObject("Pieces");
+        engine->Step(1.0 / 60);
+        state.ResumeTiming();
+        using SteadyClock = std::chrono::steady_clock;
+        const auto started = SteadyClock::now();
+        longest = 0;
+        hits = 0;
+        for (int i = 0; i < pieces; ++i) {
+            const auto before = SteadyClock::now();
+            const Vector3 at{static_cast<float>(i % 100) * 10, 0, static_cast<float>(i / 100) * 10};
+            SceneObject& piece = engine->CreateObject("Piece", &root.transform());
+            piece.transform().SetPosition(at);
+            SceneObject& shape = engine->CreateObject("Piece Collider", &piece.transform());
+            shape.layer = kPieceLayer;
+            shape.AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {4, 1, 4}; });
+            engine->Step(1.0 / 60);
+            hits += world.Raycast(Ray(at + Vector3{0, 50, 0}, {0, -1, 0}), 100, 1 << kPieceLayer) ? 1 : 0;
+            longest = std::max(
+                longest, std::chrono::duration<double, std::milli>(SteadyClock::now() - before).count());
+        }
+        total = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    if (hits != pieces) {
+        std::fprintf(stderr, "growing scene: %d of %d rays hit their piece\n", hits, pieces);
+        std::exit(1);
+    }
+    state.counters["total_ms"] = total;
+    state.counters["longest_frame_ms"] = longest;
+}
+BENCHMARK(BM_AddCollidersOnePerFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace rc

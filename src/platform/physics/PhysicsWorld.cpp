@@ -119,6 +119,21 @@ bool Same(const T& a, const T& b) {
     return SameWords(&a, &b, sizeof(T));
 }
 
+// The poses every sync compares, component by component on their bits: as exact, and cheap in unoptimised
+// builds too (no copies, no calls).
+uint32_t Bits(float f) {
+    return __builtin_bit_cast(uint32_t, f);
+}
+
+bool Same(const Vector3& a, const Vector3& b) {
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
+}
+
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z)) |
+            (Bits(a.w) ^ Bits(b.w))) == 0;
+}
+
 // Equal, with NaN equal to NaN, so that a bad setting is applied (and logged) once, not every step.
 bool SameSetting(float a, float b) {
     return Same(a, b) || a == b;
@@ -174,6 +189,7 @@ struct PhysicsWorld::BodySlot {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderSlot*> children;  // compound order
+    std::vector<ColliderSlot*> members;   // every collider whose body this is, compound children or not
     // The settings as last applied to Bullet.
     bool settingsApplied = false;
     bool kinematic = false;
@@ -194,12 +210,14 @@ struct PhysicsWorld::ColliderSlot {
     const SceneObject* sceneObject;
     uint64_t serial;
     std::size_t index = 0;  // in colliders_ and watches_
+    bool queued = false;    // in dirty_: its placement is to be looked at again
+    bool awake = false;     // in awake_: a static object active until the end of the next step
     bool placed = false;
     bool trigger = false;
     bool child = false;        // part of body's compound; otherwise a Bullet object of its own
     BodySlot* body = nullptr;  // the body it is simulated with or follows
     int childIndex = -1;
-    std::vector<Link> chain;  // the collider's transform and its parents as last synced
+    std::vector<Link> chain;  // its transform and parents as last synced, when the watch has no room
     Collider::ShapeSpec spec;
     Vector3 scale;
     bool hasShape = false;  // the ShapeSpec and scale above are those of the built shape
@@ -219,27 +237,58 @@ struct PhysicsWorld::ColliderSlot {
 // walks memory in order: its transform's local pose, its center, trigger flag and shape settings as last
 // synced. The layer is read live, as it decides which queries look at the collider.
 struct PhysicsWorld::Watch {
-    ColliderSlot* slot = nullptr;
+    // What every check reads comes first.
     const Collider* collider = nullptr;
     const Transform* transform = nullptr;
     const SceneObject* object = nullptr;
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
+    int parentCount = 0;
+    bool longChain = false;
+    bool trigger = false;
+    bool terrain = false;  // queries leave terrains alone
     Vector3 center;
+    // The parents as last synced, nearest first, kept here when there are few of them so that the check
+    // reads no other list; longer chains are in the slot's chain.
+    static constexpr int kNearParents = 2;
+    Link parents[kNearParents];
+    // The collider's plain shape settings and a copy of them as synced, when it has such.
+    const std::byte* settings = nullptr;
+    std::size_t settingsSize = 0;
+    alignas(4) std::byte settingsCopy[16];
+    ColliderSlot* slot = nullptr;
     Collider::ShapeSpec spec;
     // Terrains: the collider, the map its field was built on, and that map's layout and heights as synced.
     const TerrainCollider* terrainCollider = nullptr;
     const TerrainData* terrainData = nullptr;
     uint64_t terrainLayout = 0;
     uint64_t terrainVersion = 0;
-    // The collider's plain shape settings and a copy of them as synced, when it has such.
-    const std::byte* settings = nullptr;
-    std::size_t settingsSize = 0;
-    alignas(4) std::byte settingsCopy[16];
-    bool hasParent = false;
-    bool trigger = false;
 };
+
+namespace {
+
+// The checks walk the watches in order but the transforms and colliders they read lie anywhere: ask for
+// those of a watch some places ahead, so that they are at hand when its turn comes. A query that looks at
+// some layers only reads each object's layer first.
+template <class Watch>
+void PrefetchFor(const Watch& w, bool layerFirst) {
+    if (layerFirst) {
+        __builtin_prefetch(&w.object->layer);
+        return;
+    }
+    __builtin_prefetch(&w.transform->localPosition);
+    __builtin_prefetch(&w.transform->localScale);
+    __builtin_prefetch(&w.collider->isTrigger);
+    if (w.parentCount > 0) {
+        __builtin_prefetch(&w.parents[0].transform->localPosition);
+        __builtin_prefetch(&w.parents[0].transform->localScale);
+    }
+}
+
+constexpr std::size_t kPrefetchAhead = 8;
+
+}  // namespace
 
 // Whether a collider's transforms or settings changed since it was last synced.
 PhysicsWorld::ChainState PhysicsWorld::Compare(const Watch& w) const {
@@ -248,11 +297,21 @@ PhysicsWorld::ChainState PhysicsWorld::Compare(const Watch& w) const {
                        !Same(t.localScale, w.scale);
     const Collider& c = *w.collider;
     if (c.isTrigger != w.trigger) return ChainState::Reparented;
-    if (t.parent() || w.hasParent) {
+    if (w.longChain) {
         const ChainState chain = CompareChain(t, w.slot->chain);
         if (chain != ChainState::Same) return chain;
-    } else if (moved) {
-        return ChainState::Moved;
+    } else {
+        bool chainMoved = moved;
+        const Transform* p = t.parent();
+        for (int i = 0; i < w.parentCount; ++i) {
+            const Link& l = w.parents[i];
+            if (p != l.transform) return ChainState::Reparented;
+            chainMoved = chainMoved || !Same(p->localPosition, l.position) ||
+                         !Same(p->localRotation, l.rotation) || !Same(p->localScale, l.scale);
+            p = p->parent();
+        }
+        if (p) return ChainState::Reparented;
+        if (chainMoved) return ChainState::Moved;
     }
     if (!Same(c.center, w.center)) return ChainState::Moved;
     if (w.settings)
@@ -271,16 +330,27 @@ PhysicsWorld::ChainState PhysicsWorld::Compare(const Watch& w) const {
 
 void PhysicsWorld::Remember(ColliderSlot& s) {
     const Transform& t = *s.transform;
-    RecordChain(t, s.chain);
     Watch& w = watches_[s.index];
     w.position = t.localPosition;
     w.rotation = t.localRotation;
     w.scale = t.localScale;
-    w.hasParent = t.parent() != nullptr;
+    int parents = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++parents;
+    w.longChain = parents > Watch::kNearParents;
+    w.parentCount = w.longChain ? 0 : parents;
+    if (w.longChain) {
+        RecordChain(t, s.chain);
+    } else {
+        s.chain.clear();
+        int i = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            w.parents[i++] = {p, p->localPosition, p->localRotation, p->localScale};
+    }
     w.trigger = s.trigger;
     w.center = s.collider->center;
     w.spec = s.spec;
     w.terrainCollider = s.terrainCollider;
+    w.terrain = s.terrainCollider != nullptr;
     w.terrainData = s.terrainData;
     w.terrainLayout = s.terrainData ? s.terrainData->layoutVersion() : 0;
     w.terrainVersion = s.terrainVersion;
@@ -410,8 +480,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     // Never matches a transform, so the first sync looks at it.
     w.scale = {NAN, NAN, NAN};
     watches_.push_back(w);
+    MarkDirty(*slot);
     colliders_.push_back(std::move(slot));
-    topologyDirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -446,6 +516,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     });
 
     Unplace(*slot, true);
+    SetBody(*slot, nullptr);
+    if (slot->queued) std::erase(dirty_, slot);
+    if (slot->awake) std::erase(awake_, slot);
     if (slot->terrainData) std::erase(terrains_, slot);
     const std::size_t index = slot->index;
     collider.slot_ = nullptr;
@@ -479,6 +552,16 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
     slot->enabled = true;
     slot->dirty = true;
     topologyDirty_ = true;
+    // Only colliders at or below the body's object can have it as their nearest body.
+    std::vector<const Transform*> pending{&rigidbody.transform()};
+    while (!pending.empty()) {
+        const Transform* t = pending.back();
+        pending.pop_back();
+        for (const auto& c : t->sceneObject().Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->slot_)
+                MarkDirty(*collider->slot_);
+        pending.insert(pending.end(), t->children().begin(), t->children().end());
+    }
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
@@ -498,14 +581,19 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     for (ColliderSlot* child : slot->children) {
         child->placed = false;
         child->child = false;
-        child->body = nullptr;
     }
     slot->children.clear();
-    for (auto& s : colliders_)
-        if (s->body == slot) {
-            Unplace(*s, false);
-            s->body = nullptr;
-        }
+    // Its colliders (by index, the order a full rebuild would take them in) are placed again at the next
+    // sync.
+    std::vector<ColliderSlot*> members = std::move(slot->members);
+    slot->members.clear();
+    std::sort(members.begin(), members.end(),
+              [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    for (ColliderSlot* s : members) {
+        Unplace(*s, false);
+        s->body = nullptr;
+        MarkDirty(*s);
+    }
     topologyDirty_ = true;
 }
 
@@ -528,17 +616,38 @@ PhysicsWorld::BodySlot* PhysicsWorld::FindBody(const Collider& collider) const {
     return nullptr;
 }
 
+void PhysicsWorld::MarkDirty(ColliderSlot& s) {
+    topologyDirty_ = true;
+    if (s.queued) return;
+    s.queued = true;
+    dirty_.push_back(&s);
+}
+
+void PhysicsWorld::SetBody(ColliderSlot& s, BodySlot* body) {
+    if (s.body == body) return;
+    if (s.body) std::erase(s.body->members, &s);
+    s.body = body;
+    if (body) body->members.push_back(&s);
+}
+
+// Only the colliders marked since the last rebuild are looked at, in the order of colliders_, as a rebuild of
+// everything would take them: the others cannot have changed body or kind.
 void PhysicsWorld::RebuildTopology() {
     topologyDirty_ = false;
     int placed = 0;
-    for (auto& s : colliders_) {
+    std::vector<ColliderSlot*> dirty = std::move(dirty_);
+    dirty_.clear();
+    std::sort(dirty.begin(), dirty.end(),
+              [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    for (ColliderSlot* s : dirty) {
+        s->queued = false;
         Collider& c = *s->collider;
         BodySlot* body = FindBody(c);
         const bool trigger = c.isTrigger;
         const bool child = body && !trigger && c.joinsBodies();
         if (s->placed && s->body == body && s->child == child && s->trigger == trigger) continue;
         Unplace(*s, false);
-        s->body = body;
+        SetBody(*s, body);
         s->child = child;
         s->trigger = trigger;
         Place(*s);
@@ -553,6 +662,10 @@ void PhysicsWorld::RebuildTopology() {
     // Objects added one by one (a scene being built) leave Bullet's box tree unbalanced, and Bullet only
     // rebalances a little per step: ray tests would walk it from end to end.
     if (placed > 16) broadphase_->optimize();
+    if (dirty_.empty()) {  // keep the capacity
+        dirty.clear();
+        dirty_.swap(dirty);
+    }
 }
 
 void PhysicsWorld::Place(ColliderSlot& s) {
@@ -597,7 +710,10 @@ void PhysicsWorld::Place(ColliderSlot& s) {
     flags |= s.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    o.forceActivationState(s.body ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    if (s.body)
+        o.forceActivationState(DISABLE_DEACTIVATION);
+    else
+        Wake(s);
     o.setUserIndex2(s.body ? s.body->id : 0);
     Vector3 position;
     Quaternion rotation;
@@ -781,11 +897,14 @@ void PhysicsWorld::Sync(SyncFor purpose, int layerMask, bool triggers) {
     // Re-parenting and trigger switches change what a collider belongs to: sort that out, then look again.
     const bool query = purpose == SyncFor::Query;
     const bool everything = layerMask == ~0 && triggers;
-    bool regroup = false;
-    for (std::size_t i = 0; i < watches_.size(); ++i) {
+    regrouped_.clear();
+    const std::size_t count = watches_.size();
+    const bool filtered = query && !everything;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchAhead < count) PrefetchFor(watches_[i + kPrefetchAhead], filtered);
         const Watch& w = watches_[i];
-        if (query && w.terrainCollider) continue;
-        if (query && !everything) {
+        if (query && w.terrain) continue;
+        if (filtered) {
             const int layer = w.object->layer;
             if (layer < 0 || layer >= Layers::kCount || !((layerMask >> layer) & 1) ||
                 (w.trigger && !triggers))
@@ -798,14 +917,16 @@ void PhysicsWorld::Sync(SyncFor purpose, int layerMask, bool triggers) {
                 SyncCollider(*w.slot);
                 break;
             case ChainState::Reparented:
-                regroup = true;
+                regrouped_.push_back(w.slot);
+                MarkDirty(*w.slot);
                 break;
         }
     }
-    if (!regroup) return;
+    if (regrouped_.empty()) return;
     RebuildTopology();
-    for (std::size_t i = 0; i < watches_.size(); ++i)
-        if (Compare(watches_[i]) != ChainState::Same) SyncCollider(*watches_[i].slot);
+    // Those that kept their body and kind were left in place: move them.
+    for (ColliderSlot* s : regrouped_)
+        if (Compare(watches_[s->index]) != ChainState::Same) SyncCollider(*s);
 }
 
 void PhysicsWorld::SyncBody(BodySlot& b, bool applyMoves) {
@@ -889,8 +1010,29 @@ void PhysicsWorld::MoveCollider(ColliderSlot& s) {
     s.rotation = rotation;
     btCollisionObject& o = *s.object;
     o.setWorldTransform(ToBullet(position, rotation));
-    if (s.body) o.setInterpolationWorldTransform(o.getWorldTransform());
+    if (s.body)
+        o.setInterpolationWorldTransform(o.getWorldTransform());
+    else
+        Wake(s);
     world_->updateSingleAabb(&o);
+}
+
+// A static object takes part in Bullet's step as an active one (meeting bodies that sleep, its box updated)
+// only in the step after it was placed or moved; it sleeps otherwise, so that a step does not go over the
+// static scene. Nothing else about it changes: static objects are in no island and wake nothing.
+void PhysicsWorld::Wake(ColliderSlot& s) {
+    s.object->forceActivationState(ACTIVE_TAG);
+    if (s.awake) return;
+    s.awake = true;
+    awake_.push_back(&s);
+}
+
+void PhysicsWorld::SleepStatics() {
+    for (ColliderSlot* s : awake_) {
+        s->awake = false;
+        if (s->objectInWorld && !s->body) s->object->forceActivationState(ISLAND_SLEEPING);
+    }
+    awake_.clear();
 }
 
 void PhysicsWorld::WakeBodiesTouching(const ColliderSlot& s) {
@@ -934,6 +1076,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     stepping_ = true;
     world_->stepSimulation(dt, 0);
     stepping_ = false;
+    SleepStatics();
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic || !(b->activeBeforeStep || b->body->isActive())) continue;
         const btTransform& pose = b->body->getWorldTransform();
@@ -945,12 +1088,16 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
         RecordChain(t, b->chain);
     }
     // Triggers riding on bodies follow them now, so that overlaps are judged with everything where the step
-    // left it.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderSlot& s = *colliders_[i];
-        if (s.body && !s.child && s.objectInWorld && Compare(watches_[i]) == ChainState::Moved)
-            SyncCollider(s);
-    }
+    // left it. Only colliders with a body can have been moved by the step; they go in the order of
+    // colliders_.
+    riders_.clear();
+    for (auto& b : bodies_)
+        for (ColliderSlot* s : b->members)
+            if (!s->child && s->objectInWorld) riders_.push_back(s);
+    std::sort(riders_.begin(), riders_.end(),
+              [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    for (ColliderSlot* s : riders_)
+        if (Compare(watches_[s->index]) == ChainState::Moved) SyncCollider(*s);
     CollectEvents();
     DeliverPending();
 }

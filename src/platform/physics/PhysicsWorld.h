@@ -114,6 +114,10 @@ private:
     bool RaycastTerrain(const ColliderSlot& terrain, const Ray& ray, float maxDistance,
                         RaycastHit& hit) const;
     void RebuildTopology();
+    void MarkDirty(ColliderSlot& slot);
+    void SetBody(ColliderSlot& slot, BodySlot* body);
+    void Wake(ColliderSlot& slot);
+    void SleepStatics();
     BodySlot* FindBody(const Collider& collider) const;
     void Place(ColliderSlot& slot);
     void Unplace(ColliderSlot& slot, bool rebuildNow);
@@ -151,6 +155,12 @@ private:
     std::vector<Watch> watches_;  // what each collider was synced with, side by side with colliders_
     std::vector<std::unique_ptr<BodySlot>> bodies_;  // from a Rigidbody's first OnEnable to its OnDestroy
     std::vector<ColliderSlot*> terrains_;
+    // Colliders whose body or kind may have changed (added, re-parented, trigger switched, a body above them
+    // came or went): the next sync places only these again. topologyDirty_ also covers bodies to rebuild.
+    std::vector<ColliderSlot*> dirty_;
+    std::vector<ColliderSlot*> regrouped_;  // scratch of Sync
+    std::vector<ColliderSlot*> riders_;     // scratch of FixedStep
+    std::vector<ColliderSlot*> awake_;      // static objects active for the next step
     bool topologyDirty_ = false;
     bool shuttingDown_ = false;
     bool stepping_ = false;

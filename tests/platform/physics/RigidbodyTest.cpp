@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,6 +156,95 @@ TEST_F(RigidbodyTest, AMovedTransformMovesItsColliderForTheNextStep) {
     parent.transform().localPosition = {-10, 0, 0};
     StepFixed();
     EXPECT_EQ(TakeTrace(), (Trace{"Zone.Enter(Body)", "Body.Enter(Zone)"}));
+}
+
+// A collider already in the world joins or leaves a body when the hierarchy above it changes: a body
+// enabled above it, that body disabled, the collider moved under a body or out from under one. Either way
+// the world holds it where its transform is, and it falls only while it belongs to a falling body.
+TEST_F(RigidbodyTest, ACollidersBodyFollowsChangesAboveIt) {
+    struct Case {
+        const char* name;
+        bool bodyOnCarrier;  // the part's parent has a (falling) body from the start
+        bool underFaller;    // the part starts under an object with its own falling body
+        std::function<void(SceneObject& carrier, SceneObject& faller, SceneObject& part)> change;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"a body is added above", false, false,
+         [](SceneObject& carrier, SceneObject&, SceneObject&) { carrier.AddComponent<Rigidbody>(); }, true},
+        {"the body above is disabled", true, false,
+         [](SceneObject& carrier, SceneObject&, SceneObject&) {
+             carrier.GetComponent<Rigidbody>()->SetEnabled(false);
+         },
+         false},
+        {"the part moves under a body", false, false,
+         [](SceneObject&, SceneObject& faller, SceneObject& part) {
+             part.transform().SetParent(&faller.transform());
+         },
+         true},
+        {"the part moves out from under a body", false, true,
+         [](SceneObject& carrier, SceneObject&, SceneObject& part) {
+             part.transform().SetParent(&carrier.transform());
+         },
+         false},
+        {"nothing changes", false, false, [](SceneObject&, SceneObject&, SceneObject&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        engine = std::make_unique<Engine>();
+        SceneObject& carrier = engine->CreateObject("Carrier");
+        carrier.transform().localPosition = {0, 10, 0};
+        if (c.bodyOnCarrier) carrier.AddComponent<Rigidbody>();
+        SceneObject& faller = engine->CreateObject("Faller");
+        faller.transform().localPosition = {5, 10, 0};
+        faller.AddComponent<Rigidbody>();
+        SceneObject& part =
+            engine->CreateObject("Part", c.underFaller ? &faller.transform() : &carrier.transform());
+        part.transform().SetPosition(c.underFaller ? Vector3{5, 10, 0} : Vector3{0, 10, 0});
+        part.AddComponent<BoxCollider>();
+        // Other static pieces around, so that the world has more than the part to keep track of.
+        for (int i = 0; i < 20; ++i) {
+            SceneObject& o = engine->CreateObject("Piece", &carrier.transform());
+            o.transform().SetPosition({-10.0f - 2.0f * static_cast<float>(i), 0, 0});
+            o.AddComponent<BoxCollider>();
+        }
+        StepFixed(2);
+        c.change(carrier, faller, part);
+        const float before = part.transform().position().y;
+        StepFixed(25);
+        const Vector3 at = part.transform().position();
+        Vector3 min, max;
+        ASSERT_TRUE(part.GetComponent<BoxCollider>()->GetBounds(min, max));
+        EXPECT_NEAR((min.x + max.x) / 2, at.x, 1e-3f);
+        EXPECT_NEAR((min.y + max.y) / 2, at.y, 1e-3f);
+        EXPECT_EQ(at.y < before - 0.5f, c.falls) << "from " << before << " to " << at.y;
+        // Seen where it is by ray casts too.
+        RaycastHit hit;
+        ASSERT_TRUE(
+            world().Raycast(Ray(at + Vector3{0, 5, 0}, {0, -1, 0}), 10, Layers::kDefaultRaycastMask, &hit));
+        EXPECT_EQ(hit.collider, part.GetComponent<BoxCollider>());
+        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-3f);
+    }
+}
+
+// A static collider moved onto a body that has gone to sleep still meets it in the next step: solid ones
+// collide once, triggers raise their enter and then their stays while nothing moves.
+TEST_F(RigidbodyTest, AStaticColliderMovedOntoASleepingBodyMeetsIt) {
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    SceneObject& ball = Ball("Ball", {0, 0.5f, 0}, 0.5f);
+    SceneObject& wall = Box("Wall", {8, 0.5f, 0}, {1, 1, 1});
+    SceneObject& zone = Box("Zone", {-8, 0.5f, 0}, {1, 1, 1}, true);
+    StepFixed(150);
+    ASSERT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    TakeTrace();
+    wall.transform().localPosition = {0.9f, 0.5f, 0};
+    zone.transform().localPosition = {-0.9f, 0.5f, 0};
+    StepFixed();
+    EXPECT_EQ(TakeTrace(), (Trace{"Ball.Collision(Wall)", "Wall.Collision(Ball)", "Ball.Enter(Zone)",
+                                  "Zone.Enter(Ball)"}));
+    StepFixed();
+    EXPECT_EQ(TakeTrace(), (Trace{"Ball.Stay(Zone)", "Zone.Stay(Ball)"}));
 }
 
 // A small scene run for a while: every body's final pose and every event, as text.
