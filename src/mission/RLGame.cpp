@@ -85,6 +85,7 @@ void RLGame::Start() {
 }
 
 void RLGame::Open(int index) {
+    over = false;  // a run opened again may end again
     Need(player, "RLGame", "player").SetActive(true);
     if (carModels.empty()) throw std::runtime_error("RLGame.carModels is empty");
     player = carModels[0];

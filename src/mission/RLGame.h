@@ -115,7 +115,7 @@ private:
     int minutes = 0;
     int seconds = 0;
     Ref<GameUIController> ui;
-    bool over = false;  // GameOver has run
+    bool over = false;  // GameOver has run since the last Open
 };
 
 }  // namespace rc
