@@ -126,6 +126,37 @@ TEST_F(CameraRotateTest, AnIdleCameraCirclesByItselfUnlessCirclingIsOff) {
     EXPECT_NEAR(Vector3::Distance(circling.transform().position(), {0, 0, 5}), 5.0f, 1e-3f);
 }
 
+// The starting yaw and pitch are the unsigned angles between the world's and the camera's right and up axes,
+// so a camera turned left or down starts from the mirrored angles.
+TEST_F(CameraRotateTest, TheStartingAnglesAreTheUnsignedTiltsOfTheCamerasAxes) {
+    const struct {
+        float pitch, yaw, expectedPitch, expectedYaw;
+    } cases[] = {{0, 0, 0, 0}, {20, 30, 20, 30}, {-20, -30, 20, 30}, {45, -60, 45, 60}};
+    for (const auto& c : cases) {
+        SceneObject& camera = engine->CreateObject("Turned");
+        camera.transform().SetEulerAngles({c.pitch, c.yaw, 0});
+        CameraRotate& cam = camera.AddComponent<CameraRotate>();
+        EXPECT_NEAR(cam.pitch(), c.expectedPitch, 1e-3f) << c.pitch << " " << c.yaw;
+        EXPECT_NEAR(cam.yaw(), c.expectedYaw, 1e-3f) << c.pitch << " " << c.yaw;
+    }
+}
+
+// The camera stands `currentDistance` behind the target along its view, shifted back by `targetOffset`.
+TEST_F(CameraRotateTest, TheCameraSitsBehindTheTargetLessTheOffset) {
+    SceneObject& target = engine->CreateObject("Target");
+    target.transform().localPosition = {1, 2, 3};
+    SceneObject& camera = engine->CreateObject("Camera");
+    camera.transform().SetEulerAngles({20, 30, 0});
+    CameraRotate& cam = camera.AddComponent<CameraRotate>([&](CameraRotate& c) {
+        c.targetObject = &target.transform();
+        c.targetOffset = {0, 1, 0.5f};
+    });
+    Step();
+    const Vector3 expected =
+        Vector3{1, 2, 3} - (Quaternion::Euler(20, 30, 0) * Vector3::Forward() * 5 + Vector3{0, 1, 0.5f});
+    EXPECT_NEAR(Vector3::Distance(cam.transform().position(), expected), 0, 1e-4f);
+}
+
 TEST_F(CameraRotateTest, ACameraWithoutATargetMakesOneInFrontOfItOnce) {
     CameraRotate& cam = Make(1, false);
     Step();
