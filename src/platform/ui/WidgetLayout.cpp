@@ -48,14 +48,19 @@ struct Walker {
         const ScreenRect* placement = own && own->enabled() ? own : inherited;
         bool slotTaken = false;
         Rect slot;
-        for (const auto& c : o.Components()) {
-            if (!c->enabled() || !dynamic_cast<const UiDescribable*>(c.get())) continue;
-            if (!slotTaken) {
-                slot = placement ? placement->ScreenRectangle(screenW, screenH) : NextSlot(SlotHeight(o));
-                slotTaken = true;
+        // An object's text goes after its other widgets, so a button's face never covers its caption.
+        for (const bool textPass : {false, true})
+            for (const auto& c : o.Components()) {
+                if (!c->enabled() || !dynamic_cast<const UiDescribable*>(c.get())) continue;
+                const bool text =
+                    dynamic_cast<const TextLabel*>(c.get()) || dynamic_cast<const Text*>(c.get());
+                if (text != textPass) continue;
+                if (!slotTaken) {
+                    slot = placement ? placement->ScreenRectangle(screenW, screenH) : NextSlot(SlotHeight(o));
+                    slotTaken = true;
+                }
+                out.push_back({c.get(), slot, o.transform().eulerAngles().z, placement && placement != own});
             }
-            out.push_back({c.get(), slot, o.transform().eulerAngles().z, placement && placement != own});
-        }
         for (const Transform* child : o.transform().children())
             if (child->sceneObject().activeSelf()) Visit(child->sceneObject(), placement);
     }

@@ -80,5 +80,16 @@ TEST_F(WidgetLayoutTest, HitTestFindsTheTopmostControlUnderThePointer) {
     }
 }
 
+TEST_F(WidgetLayoutTest, AnObjectsCaptionIsDrawnAfterItsButtonWhateverTheComponentOrder) {
+    SceneObject& o = engine->CreateObject("MissionButton");
+    TextLabel& caption = o.AddComponent<TextLabel>();  // added first, as a scene may well do
+    Button& button = o.AddComponent<Button>();
+    const auto entries = WidgetLayout::Compute(*engine);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].widget, &button);
+    EXPECT_EQ(entries[1].widget, &caption);
+    EXPECT_EQ(entries[0].rect.x, entries[1].rect.x);  // one slot for the object
+}
+
 }  // namespace
 }  // namespace rc
