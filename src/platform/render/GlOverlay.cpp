@@ -7,6 +7,7 @@
 #include "platform/engine/GuiState.h"
 #include "platform/engine/GuiStyle.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShaders.h"
@@ -186,7 +187,10 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
     for (const WidgetLayout::Entry& e : entries) {
         const Component* w = e.widget;
         const Rect r = e.rect;
-        const int halign = e.inherited ? 1 : 0;
+        // Text placed by a parent, or a button's own caption, is centred; free text starts at the left.
+        const SceneObject& owner = w->sceneObject();
+        const bool caption = owner.GetComponent<Button>() || owner.GetComponent<HoldButton>();
+        const int halign = e.inherited || caption ? 1 : 0;
         if (const auto* label = dynamic_cast<const TextLabel*>(w)) {
             Color c = label->color;
             c.a *= label->alpha();
