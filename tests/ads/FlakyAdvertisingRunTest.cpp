@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
 #include "platform/adsdk/AdSandbox.h"
+#include "support/AdsClassState.h"
 #include "support/EngineFixture.h"
 
 namespace rc {
@@ -61,14 +62,7 @@ struct Player : Component {
 
 class FlakyAdvertisingRunTest : public testing::EngineFixture {
 protected:
-    void SetUp() override {
-        AdsManager::ResetClassState();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AdsManager::ResetClassState();
-    }
+    testing::AdsClassState adsState;
 };
 
 TEST_F(FlakyAdvertisingRunTest, HoursOfFlakyAdvertsLoseNothingAndRunNothingTwice) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsManager.h"
 #include "flow/LoadingScreen.h"
 #include "mission/RLGame.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +16,7 @@
 #include "scenes/BootScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
+#include "support/AdsClassState.h"
 
 namespace rc {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 // A mission's game over leaves time stopped; the flow's scenes start it again when they are built.
 TEST(FlowScenesTest, ScenesThatNeedTimeStartItAgainAfterAGameOver) {
     for (const char* name : {"boot", "menu", "screenshots"}) {
-        AdsManager::ResetClassState();
+        rc::testing::AdsClassState adsState;
         Engine::Options o;
         o.scenes = &GameScenes();
         Engine engine(o);
@@ -32,7 +32,6 @@ TEST(FlowScenesTest, ScenesThatNeedTimeStartItAgainAfterAGameOver) {
         ASSERT_TRUE(engine.LoadSceneNow(name)) << name;
         EXPECT_FLOAT_EQ(engine.time.timeScale, 1) << name;
     }
-    AdsManager::ResetClassState();
 }
 
 // The menu offers the scenes the build has, and only those.
@@ -59,7 +58,7 @@ TEST(FlowScenesTest, TheMenuShowsAButtonOnlyForRegisteredScenes) {
 
 // Entered from the boot scene, the menu keeps boot's loading screen and ads; its own copy goes.
 TEST(FlowScenesTest, BootHandsItsLastingServicesOnToTheMenu) {
-    AdsManager::ResetClassState();
+    rc::testing::AdsClassState adsState;
     Engine::Options o;
     o.scenes = &GameScenes();
     o.loadTime = 0.2;
@@ -75,7 +74,6 @@ TEST(FlowScenesTest, BootHandsItsLastingServicesOnToTheMenu) {
     EXPECT_NE(engine.Find("Ads"), nullptr);
     EXPECT_NE(engine.Find("WebsiteButton"), nullptr);
     engine.Shutdown();
-    AdsManager::ResetClassState();
 }
 
 // Every visible part under `o` as "path position scale material", depth first; `skip` names a subtree left
@@ -106,7 +104,7 @@ std::vector<Color> Pixels(const Texture2D& t) {
 // The screenshots photograph the mission's own launcher truck, built by the same parts, once in each of the
 // liveries the mission's carousel offers, each truck showing its livery on the "Topol" parts.
 TEST(FlowScenesTest, TheScreenshotsTrucksAreTheMissionsTruckInEachLivery) {
-    AdsManager::ResetClassState();
+    rc::testing::AdsClassState adsState;
     Engine::Options o;
     o.scenes = &GameScenes();
     Engine engine(o);
@@ -150,7 +148,6 @@ TEST(FlowScenesTest, TheScreenshotsTrucksAreTheMissionsTruckInEachLivery) {
     }
     EXPECT_NE(liveries[0], liveries[1]);
     EXPECT_NE(liveries[1], liveries[2]);
-    AdsManager::ResetClassState();
 }
 
 }  // namespace

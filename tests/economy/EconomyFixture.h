@@ -13,6 +13,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/TextLabel.h"
+#include "support/AdsClassState.h"
 #include "support/EngineFixture.h"
 #include "support/SteadyAdProfile.h"
 
@@ -27,14 +28,7 @@ protected:
 
     EconomyFixture() { options.clockStart = kStart; }
 
-    void SetUp() override {
-        AdsManager::ResetClassState();
-        EngineFixture::SetUp();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AdsManager::ResetClassState();
-    }
+    AdsClassState adsState;
 
     static std::shared_ptr<const AudioClip> Clip(std::string name) {
         auto clip = std::make_shared<AudioClip>();

@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include <algorithm>
+#include <iterator>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -152,6 +153,25 @@ void EnableInstanceAttributes() {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
+}
+
+// Fills a mesh's vertex array: interleaved position, normal and uv (8 floats a vertex) and the triangle
+// indices, with the per-instance attributes enabled beside them.
+void UploadMesh(unsigned vao, unsigned vbo, unsigned ebo, const float* vertices, std::size_t floatCount,
+                const int* indices, std::size_t indexCount, GLenum usage) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floatCount * sizeof(float)), vertices, usage);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(int)), indices, usage);
+    EnableInstanceAttributes();
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
 }
 }  // namespace
 
@@ -425,21 +445,8 @@ GlRenderBackend::MeshBuffers* GlRenderBackend::BuffersFor(const std::shared_ptr<
         const Vector2 uv = haveUv ? mesh->uv[i] : Vector2{0, 0};
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->triangles.size() * sizeof(int)),
-                 mesh->triangles.data(), GL_STATIC_DRAW);
-    EnableInstanceAttributes();
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
+    UploadMesh(b.vao, b.vbo, b.ebo, vertices.data(), vertices.size(), mesh->triangles.data(),
+               mesh->triangles.size(), GL_STATIC_DRAW);
     b.indexCount = static_cast<int>(mesh->triangles.size());
     b.boundsMin = mesh->BoundsMin();
     b.boundsMax = mesh->BoundsMax();
@@ -527,21 +534,8 @@ GlRenderBackend::MeshBuffers* GlRenderBackend::TerrainBuffers(const std::shared_
         }
     b.boundsMin = {0, 0, 0};
     b.boundsMax = {size.x, size.y, size.z};
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(int)),
-                 indices.data(), GL_DYNAMIC_DRAW);
-    EnableInstanceAttributes();
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
+    UploadMesh(b.vao, b.vbo, b.ebo, vertices.data(), vertices.size(), indices.data(), indices.size(),
+               GL_DYNAMIC_DRAW);
     b.indexCount = static_cast<int>(indices.size());
     return &b;
 }
@@ -555,19 +549,7 @@ GlRenderBackend::MeshBuffers& GlRenderBackend::QuadBuffers() {
     glGenVertexArrays(1, &quad_->vao);
     glGenBuffers(1, &quad_->vbo);
     glGenBuffers(1, &quad_->ebo);
-    glBindVertexArray(quad_->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, quad_->vbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quad_->ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof i, i, GL_STATIC_DRAW);
-    EnableInstanceAttributes();
-    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
+    UploadMesh(quad_->vao, quad_->vbo, quad_->ebo, v, std::size(v), i, std::size(i), GL_STATIC_DRAW);
     quad_->indexCount = 6;
     return *quad_;
 }
