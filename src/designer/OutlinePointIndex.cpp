@@ -23,6 +23,18 @@ constexpr float kLargestSearchable = 0x1p60f;
 constexpr float kSlackPerReachSquared = 0x1p-17f;
 constexpr float kUnderflow = 0x1p-140f;
 
+// The search and the box updates run on eight-float vector registers where the processor has them, chosen
+// once when the program loads. Fused multiply-add stays off in both versions, so every float value rounds as
+// in EarClipper's own test.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define RC_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef RC_WIDE_VECTORS
+#define RC_WIDE_VECTORS
+#endif
+
 // Four floats or four lane masks, one lane per edge of a query triangle (the fourth repeats the first).
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
@@ -94,6 +106,7 @@ void OutlinePointIndex::BuildTree() {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     boxes_.assign(2 * static_cast<size_t>(leafBase_), Box{kInf, kInf, -kInf, -kInf});
     counts_.assign(2 * static_cast<size_t>(leafBase_), 0);
+    stale_.assign(leafBase_, 0);
     for (size_t s = 0; s < points_.size(); ++s) {
         const size_t node = leafBase_ + s / kLeafSize;
         Box& box = boxes_[node];
@@ -112,7 +125,7 @@ void OutlinePointIndex::BuildTree() {
     }
 }
 
-void OutlinePointIndex::Remove(int32_t index) {
+RC_WIDE_VECTORS void OutlinePointIndex::Remove(int32_t index) {
     if (!searchable_) {
         remainingAt_[index] = 0;
         return;
@@ -125,16 +138,22 @@ void OutlinePointIndex::Remove(int32_t index) {
     }
     for (int32_t node = leafBase_ + slot / kLeafSize; node >= 1; node >>= 1) --counts_[node];
     // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline. A
-    // point inside its leaf's box, on none of its sides, leaves the box as it is.
-    constexpr float kInf = std::numeric_limits<float>::infinity();
+    // point inside its leaf's box, on none of its sides, leaves the box as it is; otherwise the box is
+    // worked out again when a search next needs it (a leaf searched for holding a corner of the triangle
+    // never does), and until then the larger box only lets the search look at more.
     const int32_t leaf = leafBase_ + slot / kLeafSize;
-    const Box& old = boxes_[leaf];
-    if (xAt_[slot] != old[kMinX] && xAt_[slot] != old[kMaxX] && zAt_[slot] != old[kMinZ] &&
-        zAt_[slot] != old[kMaxZ])
-        return;
+    const Box& box = boxes_[leaf];
+    if (xAt_[slot] == box[kMinX] || xAt_[slot] == box[kMaxX] || zAt_[slot] == box[kMinZ] ||
+        zAt_[slot] == box[kMaxZ])
+        stale_[leaf - leafBase_] = 1;
+}
+
+RC_WIDE_VECTORS void OutlinePointIndex::Refresh(int32_t leaf) const {
+    stale_[leaf - leafBase_] = 0;
     // Four points at a time in vector lanes; removed points count as infinitely far on every side.
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     Lanes minX = Lanes{} + kInf, minZ = minX, maxX = -minX, maxZ = maxX;
-    const int32_t first = slot - slot % kLeafSize;
+    const int32_t first = (leaf - leafBase_) * kLeafSize;
     for (int32_t s = first; s < first + kLeafSize; s += 4) {
         Lanes x, z;
         LaneMask kept;
@@ -234,7 +253,7 @@ int32_t OutlinePointIndex::ScanAll(int32_t a, int32_t b, int32_t c) const {
     return -1;
 }
 
-int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
+RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     if (!searchable_) return ScanAll(a, b, c);
     Query q;
     q.a = a;
@@ -271,8 +290,7 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     q.mayBePositive = twiceArea >= -largestSlack;
     q.mayBeNegative = twiceArea <= largestSlack;
 
-    // Depth-first. Both children of a node are judged together and kept without branching on the verdict;
-    // a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node numbers are
+    // Depth-first; a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node numbers are
     // stacked (the slots a node covers follow from its number), so that every load of the stack reads what
     // one store wrote.
     int32_t pending[64];
@@ -297,9 +315,12 @@ int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
             // A box around a corner always passes the bound test (the corner itself meets the bounds).
             const int32_t own =
                 (q.a >= from && q.a < to) + (q.b >= from && q.b < to) + (q.c >= from && q.c < to);
-            const bool keep = counts_[child] > own && (own > 0 || MayHoldInside(q, boxes_[child]));
-            pending[top] = child;
-            top += keep;
+            if (counts_[child] <= own) continue;
+            if (own == 0) {
+                if (child >= leafBase_ && stale_[child - leafBase_]) Refresh(child);
+                if (!MayHoldInside(q, boxes_[child])) continue;
+            }
+            pending[top++] = child;
         }
     }
     return -1;

@@ -45,6 +45,8 @@ private:
     // Fills the slots (a whole number of leaves; point i in slot i, slots past the last point empty).
     void LayOut(int32_t leafSize);
     void BuildTree();
+    // Shrinks a leaf's box, and those above it, to the points that remain.
+    void Refresh(int32_t leaf) const;
     // Whether some point in box may pass the float test against the query's triangle.
     bool MayHoldInside(const Query& q, const Box& box) const;
     int32_t ScanAll(int32_t a, int32_t b, int32_t c) const;
@@ -61,7 +63,9 @@ private:
     // Nodes numbered heap-style from 1; leaves from leafBase_ on.
     int32_t leafBase_ = 1;
     int32_t leafShift_ = 0;  // log2(leafBase_)
-    std::vector<Box> boxes_;
+    // Boxes are kept up to date lazily, by searches, hence mutable.
+    mutable std::vector<Box> boxes_;
+    mutable std::vector<uint8_t> stale_;  // per leaf: its box may be larger than its points need
     std::vector<int32_t> counts_;  // remaining points per node, or per leaf for a short outline
 };
 
