@@ -290,9 +290,9 @@ RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int3
     q.mayBePositive = twiceArea >= -largestSlack;
     q.mayBeNegative = twiceArea <= largestSlack;
 
-    // Depth-first; a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node numbers are
-    // stacked (the slots a node covers follow from its number), so that every load of the stack reads what
-    // one store wrote.
+    // Depth-first; a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node
+    // numbers are stacked (the slots a node covers follow from its number), so that every load of the stack
+    // reads what one store wrote.
     int32_t pending[64];
     int32_t top = 0;
     pending[top++] = 1;

@@ -66,7 +66,7 @@ private:
     // Boxes are kept up to date lazily, by searches, hence mutable.
     mutable std::vector<Box> boxes_;
     mutable std::vector<uint8_t> stale_;  // per leaf: its box may be larger than its points need
-    std::vector<int32_t> counts_;  // remaining points per node, or per leaf for a short outline
+    std::vector<int32_t> counts_;         // remaining points per node, or per leaf for a short outline
 };
 
 }  // namespace rc
