@@ -290,37 +290,46 @@ RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int3
     q.mayBePositive = twiceArea >= -largestSlack;
     q.mayBeNegative = twiceArea <= largestSlack;
 
-    // Depth-first; a binary tree over at most 2^31 points never holds more than 64 pending nodes. Only node
-    // numbers are stacked (the slots a node covers follow from its number), so that every load of the stack
-    // reads what one store wrote.
+    // Depth-first, the left child first. A node's number in binary is 1 followed by the path to it (0 for
+    // left, 1 for right), so the leaf of each corner tells which nodes hold it. A binary tree over at most
+    // 2^31 points never holds more than 64 pending nodes.
+    const int32_t leafA = leafBase_ + a / kLeafSize;
+    const int32_t leafB = leafBase_ + b / kLeafSize;
+    const int32_t leafC = leafBase_ + c / kLeafSize;
     int32_t pending[64];
     int32_t top = 0;
-    pending[top++] = 1;
-    while (top > 0) {
-        const int32_t node = pending[--top];
-        const int32_t depth = 31 - std::countl_zero(static_cast<uint32_t>(node));
-        const int32_t span = kLeafSize << (leafShift_ - depth);
-        const int32_t lo = (node - (1 << depth)) * span;
+    int32_t node = 1;
+    while (true) {
         if (node >= leafBase_) {
-            const int32_t found = SearchLeaf<kLeafSize>(q, lo);
+            const int32_t found = SearchLeaf<kLeafSize>(q, (node - leafBase_) * kLeafSize);
             if (found >= 0) return found;
+            if (top == 0) break;
+            node = pending[--top];
             continue;
         }
-        const int32_t half = span >> 1;
+        // The triangle's own corners never count, so a child left with only them holds nothing to find. A
+        // child's box around a corner always passes the bound test (the corner itself meets the bounds).
+        const int32_t below = leafShift_ - (31 - std::countl_zero(static_cast<uint32_t>(node)));
+        const int32_t atA = leafA >> (below - 1), atB = leafB >> (below - 1), atC = leafC >> (below - 1);
+        const int32_t left = 2 * node;
+        const int32_t own[2] = {(atA == left) + (atB == left) + (atC == left),
+                                (atA == left + 1) + (atB == left + 1) + (atC == left + 1)};
+        int32_t next = -1;
         for (int32_t side = 1; side >= 0; --side) {
-            const int32_t child = 2 * node + side;
-            const int32_t from = lo + side * half;
-            const int32_t to = from + half;
-            // The triangle's own corners never count, so a box left with only them holds nothing to find.
-            // A box around a corner always passes the bound test (the corner itself meets the bounds).
-            const int32_t own =
-                (q.a >= from && q.a < to) + (q.b >= from && q.b < to) + (q.c >= from && q.c < to);
-            if (counts_[child] <= own) continue;
-            if (own == 0) {
+            const int32_t child = left + side;
+            if (counts_[child] <= own[side]) continue;
+            if (own[side] == 0) {
                 if (child >= leafBase_ && stale_[child - leafBase_]) Refresh(child);
                 if (!MayHoldInside(q, boxes_[child])) continue;
             }
-            pending[top++] = child;
+            if (next >= 0) pending[top++] = next;
+            next = child;
+        }
+        if (next >= 0) {
+            node = next;
+        } else {
+            if (top == 0) break;
+            node = pending[--top];
         }
     }
     return -1;
