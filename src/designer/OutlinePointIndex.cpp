@@ -253,6 +253,35 @@ int32_t OutlinePointIndex::ScanAll(int32_t a, int32_t b, int32_t c) const {
     return -1;
 }
 
+[[gnu::always_inline]] inline int32_t OutlinePointIndex::SearchSubtree(const Query& q, int32_t top) const {
+    // Depth-first, the left child first; a binary tree over at most 2^31 points never holds more than 64
+    // pending nodes. top's box has passed the bound test and none of its points is a corner.
+    int32_t pending[64];
+    int32_t waiting = 0;
+    int32_t node = top;
+    while (true) {
+        if (node >= leafBase_) {
+            const int32_t found = SearchLeaf<kLeafSize>(q, (node - leafBase_) * kLeafSize);
+            if (found >= 0) return found;
+        } else {
+            int32_t next = -1;
+            for (int32_t child = 2 * node + 1; child >= 2 * node; --child) {
+                if (counts_[child] == 0) continue;
+                if (child >= leafBase_ && stale_[child - leafBase_]) Refresh(child);
+                if (!MayHoldInside(q, boxes_[child])) continue;
+                if (next >= 0) pending[waiting++] = next;
+                next = child;
+            }
+            if (next >= 0) {
+                node = next;
+                continue;
+            }
+        }
+        if (waiting == 0) return -1;
+        node = pending[--waiting];
+    }
+}
+
 RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int32_t c) const {
     if (!searchable_) return ScanAll(a, b, c);
     Query q;
@@ -290,47 +319,45 @@ RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int3
     q.mayBePositive = twiceArea >= -largestSlack;
     q.mayBeNegative = twiceArea <= largestSlack;
 
-    // Depth-first, the left child first. A node's number in binary is 1 followed by the path to it (0 for
-    // left, 1 for right), so the leaf of each corner tells which nodes hold it. A binary tree over at most
-    // 2^31 points never holds more than 64 pending nodes.
-    const int32_t leafA = leafBase_ + a / kLeafSize;
-    const int32_t leafB = leafBase_ + b / kLeafSize;
-    const int32_t leafC = leafBase_ + c / kLeafSize;
-    int32_t pending[64];
-    int32_t top = 0;
-    int32_t node = 1;
-    while (true) {
-        if (node >= leafBase_) {
-            const int32_t found = SearchLeaf<kLeafSize>(q, (node - leafBase_) * kLeafSize);
+    // A node's number in binary is 1 followed by the path to it (0 for left, 1 for right), so shifting a
+    // leaf's number right climbs to its ancestors. The leaves that hold a corner can never be ruled out by
+    // their boxes; they are searched first, since a point that blocks an ear usually lies near it. Then the
+    // rest of the tree, from those leaves up: at each depth, the siblings of the nodes on the way to them,
+    // which hold no corner.
+    int32_t path[3] = {leafBase_ + a / kLeafSize, leafBase_ + b / kLeafSize, leafBase_ + c / kLeafSize};
+    int32_t count = 0;  // the distinct ones, in increasing order
+    std::sort(path, path + 3);
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0 && path[k] == path[count - 1]) continue;
+        path[count++] = path[k];
+        const int32_t leaf = path[count - 1];
+        const int32_t corners = (leaf == leafBase_ + a / kLeafSize) + (leaf == leafBase_ + b / kLeafSize) +
+                                (leaf == leafBase_ + c / kLeafSize);
+        if (counts_[leaf] > corners) {
+            const int32_t found = SearchLeaf<kLeafSize>(q, (leaf - leafBase_) * kLeafSize);
             if (found >= 0) return found;
-            if (top == 0) break;
-            node = pending[--top];
-            continue;
         }
-        // The triangle's own corners never count, so a child left with only them holds nothing to find. A
-        // child's box around a corner always passes the bound test (the corner itself meets the bounds).
-        const int32_t below = leafShift_ - (31 - std::countl_zero(static_cast<uint32_t>(node)));
-        const int32_t atA = leafA >> (below - 1), atB = leafB >> (below - 1), atC = leafC >> (below - 1);
-        const int32_t left = 2 * node;
-        const int32_t own[2] = {(atA == left) + (atB == left) + (atC == left),
-                                (atA == left + 1) + (atB == left + 1) + (atC == left + 1)};
-        int32_t next = -1;
-        for (int32_t side = 1; side >= 0; --side) {
-            const int32_t child = left + side;
-            if (counts_[child] <= own[side]) continue;
-            if (own[side] == 0) {
-                if (child >= leafBase_ && stale_[child - leafBase_]) Refresh(child);
-                if (!MayHoldInside(q, boxes_[child])) continue;
+    }
+    for (int32_t up = 0; up < leafShift_; ++up) {
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t sibling = path[k] ^ 1;
+            // Two nodes on the way that are siblings join one level up.
+            if (k + 1 < count && path[k + 1] == sibling) {
+                ++k;
+                continue;
             }
-            if (next >= 0) pending[top++] = next;
-            next = child;
+            if (counts_[sibling] == 0) continue;
+            if (sibling >= leafBase_ && stale_[sibling - leafBase_]) Refresh(sibling);
+            if (!MayHoldInside(q, boxes_[sibling])) continue;
+            const int32_t found = SearchSubtree(q, sibling);
+            if (found >= 0) return found;
         }
-        if (next >= 0) {
-            node = next;
-        } else {
-            if (top == 0) break;
-            node = pending[--top];
+        int32_t joined = 0;
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t parent = path[k] >> 1;
+            if (joined == 0 || path[joined - 1] != parent) path[joined++] = parent;
         }
+        count = joined;
     }
     return -1;
 }

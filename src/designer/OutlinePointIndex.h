@@ -50,6 +50,9 @@ private:
     // Whether some point in box may pass the float test against the query's triangle.
     bool MayHoldInside(const Query& q, const Box& box) const;
     int32_t ScanAll(int32_t a, int32_t b, int32_t c) const;
+    // A point of the subtree under node that passes the float test, -1 when there is none; node holds no
+    // corner of the triangle.
+    int32_t SearchSubtree(const Query& q, int32_t node) const;
     template <int32_t Size>
     int32_t SearchLeaf(const Query& q, int32_t slot) const;
 
