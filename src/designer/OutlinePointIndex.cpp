@@ -23,9 +23,10 @@ constexpr float kLargestSearchable = 0x1p60f;
 constexpr float kSlackPerReachSquared = 0x1p-17f;
 constexpr float kUnderflow = 0x1p-140f;
 
-// The search and the box updates run on eight-float vector registers where the processor has them, chosen
-// once when the program loads. Fused multiply-add stays off in both versions, so every float value rounds as
-// in EarClipper's own test.
+// The search and the leaf box updates are compiled twice, for processors with AVX2 (whose eight-float
+// registers take the point test across a leaf in fewer steps) and for the baseline; the version that fits is
+// chosen once, when the program loads. Neither uses fused multiply-add, so every float value rounds as in
+// EarClipper's own test.
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 #define RC_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))

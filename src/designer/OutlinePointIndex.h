@@ -15,11 +15,10 @@ namespace rc {
 // Points stay in outline order and are grouped, 32 consecutive ones at a time, into a binary tree of bounding
 // boxes that shrink to the remaining points as points are removed. Clipping removes runs of consecutive
 // points, so whole leaves empty and drop out of the searches, and each box follows a stretch of the outline.
-// A subtree is skipped only when a
-// bound on the rounding of the float test proves that none of its points can pass it, so the answer is the
-// one a test of every remaining point gives, rounding included. A short outline skips the tree and is tested
-// sixteen points at a time. Outlines with coordinates that are not finite, or so large that the test's
-// products could overflow, are searched point by point.
+// A subtree is skipped only when a bound on the rounding of the float test proves that none of its points can
+// pass it, so the answer is the one a test of every remaining point gives, rounding included. A short outline
+// skips the tree and is tested sixteen points at a time. Outlines with coordinates that are not finite, or so
+// large that the test's products could overflow, are searched point by point.
 class OutlinePointIndex {
 public:
     explicit OutlinePointIndex(std::span<const Vector2z> points);
