@@ -126,33 +126,6 @@ void OutlinePointIndex::BuildTree() {
     }
 }
 
-RC_WIDE_VECTORS void OutlinePointIndex::Remove(int32_t index) {
-    if (!searchable_) {
-        remainingAt_[index] = 0;
-        return;
-    }
-    const int32_t slot = index;
-    remainingAt_[slot] = 0;
-    if (linear_) {
-        --counts_[slot / kLinearLeafSize];
-        return;
-    }
-    for (int32_t node = leafBase_ + slot / kLeafSize; node >= 1; node >>= 1) --counts_[node];
-    // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline. A
-    // point inside its leaf's box, on none of its sides, leaves the box as it is; otherwise the box is
-    // worked out again when a search next needs it (a leaf searched for holding a corner of the triangle
-    // never does), and until then the larger box only lets the search look at more. A leaf that empties is
-    // never searched again, so its box goes at once, or it would keep the boxes above it large.
-    const int32_t leaf = leafBase_ + slot / kLeafSize;
-    const Box& box = boxes_[leaf];
-    if (counts_[leaf] == 0) {
-        Refresh(leaf);
-    } else if (xAt_[slot] == box[kMinX] || xAt_[slot] == box[kMaxX] || zAt_[slot] == box[kMinZ] ||
-               zAt_[slot] == box[kMaxZ]) {
-        stale_[leaf - leafBase_] = 1;
-    }
-}
-
 RC_WIDE_VECTORS void OutlinePointIndex::Refresh(int32_t leaf) const {
     stale_[leaf - leafBase_] = 0;
     // Four points at a time in vector lanes; removed points count as infinitely far on every side.
@@ -187,6 +160,33 @@ RC_WIDE_VECTORS void OutlinePointIndex::Refresh(int32_t leaf) const {
         Box& current = boxes_[node];
         if (merged == current) break;
         current = merged;
+    }
+}
+
+RC_WIDE_VECTORS void OutlinePointIndex::Remove(int32_t index) {
+    if (!searchable_) {
+        remainingAt_[index] = 0;
+        return;
+    }
+    const int32_t slot = index;
+    remainingAt_[slot] = 0;
+    if (linear_) {
+        --counts_[slot / kLinearLeafSize];
+        return;
+    }
+    for (int32_t node = leafBase_ + slot / kLeafSize; node >= 1; node >>= 1) --counts_[node];
+    // Boxes shrink to the points that remain, so searches stop seeing the clipped part of the outline. A
+    // point inside its leaf's box, on none of its sides, leaves the box as it is; otherwise the box is
+    // worked out again when a search next needs it (a leaf searched for holding a corner of the triangle
+    // never does), and until then the larger box only lets the search look at more. A leaf that empties is
+    // never searched again, so its box goes at once, or it would keep the boxes above it large.
+    const int32_t leaf = leafBase_ + slot / kLeafSize;
+    const Box& box = boxes_[leaf];
+    if (counts_[leaf] == 0) {
+        Refresh(leaf);
+    } else if (xAt_[slot] == box[kMinX] || xAt_[slot] == box[kMaxX] || zAt_[slot] == box[kMinZ] ||
+               zAt_[slot] == box[kMaxZ]) {
+        stale_[leaf - leafBase_] = 1;
     }
 }
 
