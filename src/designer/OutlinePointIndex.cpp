@@ -222,6 +222,11 @@ RC_WIDE_VECTORS void OutlinePointIndex::Remove(int32_t index) {
            (q.mayBeNegative && (negative[0] & negative[1] & negative[2]));
 }
 
+[[gnu::always_inline]] inline bool OutlinePointIndex::NodeMayHoldInside(const Query& q, int32_t node) const {
+    if (node >= leafBase_ && stale_[node - leafBase_]) Refresh(node);
+    return MayHoldInside(q, boxes_[node]);
+}
+
 template <int32_t Size>
 [[gnu::always_inline]] inline int32_t OutlinePointIndex::SearchLeaf(const Query& q, int32_t slot) const {
     // IntersectsTriangle2 for all of the leaf's slots at once. Coordinates here are small enough that its
@@ -271,9 +276,7 @@ int32_t OutlinePointIndex::ScanAll(int32_t a, int32_t b, int32_t c) const {
         } else {
             int32_t next = -1;
             for (int32_t child = 2 * node + 1; child >= 2 * node; --child) {
-                if (counts_[child] == 0) continue;
-                if (child >= leafBase_ && stale_[child - leafBase_]) Refresh(child);
-                if (!MayHoldInside(q, boxes_[child])) continue;
+                if (counts_[child] == 0 || !NodeMayHoldInside(q, child)) continue;
                 if (next >= 0) pending[waiting++] = next;
                 next = child;
             }
@@ -330,14 +333,13 @@ RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int3
     // rest of the tree, from those leaves up: at each depth, the siblings of the nodes on the way to them,
     // which hold no corner.
     int32_t path[3] = {leafBase_ + a / kLeafSize, leafBase_ + b / kLeafSize, leafBase_ + c / kLeafSize};
-    int32_t count = 0;  // the distinct ones, in increasing order
     std::sort(path, path + 3);
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0 && path[k] == path[count - 1]) continue;
-        path[count++] = path[k];
-        const int32_t leaf = path[count - 1];
-        const int32_t corners = (leaf == leafBase_ + a / kLeafSize) + (leaf == leafBase_ + b / kLeafSize) +
-                                (leaf == leafBase_ + c / kLeafSize);
+    int32_t count = 0;  // the distinct ones, in increasing order
+    for (int k = 0; k < 3;) {
+        const int32_t leaf = path[k];
+        int32_t corners = 0;
+        for (; k < 3 && path[k] == leaf; ++k) ++corners;
+        path[count++] = leaf;
         if (counts_[leaf] > corners) {
             const int32_t found = SearchLeaf<kLeafSize>(q, (leaf - leafBase_) * kLeafSize);
             if (found >= 0) return found;
@@ -351,9 +353,7 @@ RC_WIDE_VECTORS int32_t OutlinePointIndex::FindInside(int32_t a, int32_t b, int3
                 ++k;
                 continue;
             }
-            if (counts_[sibling] == 0) continue;
-            if (sibling >= leafBase_ && stale_[sibling - leafBase_]) Refresh(sibling);
-            if (!MayHoldInside(q, boxes_[sibling])) continue;
+            if (counts_[sibling] == 0 || !NodeMayHoldInside(q, sibling)) continue;
             const int32_t found = SearchSubtree(q, sibling);
             if (found >= 0) return found;
         }

@@ -48,6 +48,8 @@ private:
     void Refresh(int32_t leaf) const;
     // Whether some point in box may pass the float test against the query's triangle.
     bool MayHoldInside(const Query& q, const Box& box) const;
+    // The same for the box of a node, worked out again first if it is a leaf's and out of date.
+    bool NodeMayHoldInside(const Query& q, int32_t node) const;
     int32_t ScanAll(int32_t a, int32_t b, int32_t c) const;
     // A point of the subtree under node that passes the float test, -1 when there is none; node holds no
     // corner of the triangle.

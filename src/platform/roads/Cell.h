@@ -24,17 +24,18 @@ class Lot;
 // on each lot, all as child objects; the same parameters and seed always give the same cell.
 class Cell final : public Component {
 public:
-    float growthRate = 0;
-    float roadWidth = 6;
-    int seed = 0;
-    int minDegree = 2;
-    int maxDegree = 8;
-    float minSegmentSize = 20;
-    float maxSegmentSize = 20;
-    float snapSize = 12;
-    float connectivity = 0.5f;
-    float lotSize = 12;
-    BuildingType buildingType = BuildingType::Downtown;
+    // The generation parameters (CellParameters), starting from the generator's own defaults.
+    float growthRate = CellParameters{}.growthRate;
+    float roadWidth = CellParameters{}.roadWidth;
+    int seed = CellParameters{}.seed;
+    int minDegree = CellParameters{}.minDegree;
+    int maxDegree = CellParameters{}.maxDegree;
+    float minSegmentSize = CellParameters{}.minSegmentSize;
+    float maxSegmentSize = CellParameters{}.maxSegmentSize;
+    float snapSize = CellParameters{}.snapSize;
+    float connectivity = CellParameters{}.connectivity;
+    float lotSize = CellParameters{}.lotSize;
+    BuildingType buildingType = CellParameters{}.buildingType;
     // Lots (and their buildings) at the mean height of the surrounding roads; otherwise on the terrain under
     // them (the roads' mean height where there is no terrain).
     bool lotsUseRoadHeight = false;
