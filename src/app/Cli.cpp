@@ -64,7 +64,8 @@ int RunCli(int argc, char** argv) {
                      "Print the widgets and the last interface pass after the last frame");
     runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
-    runCmd->add_option("--ads", run.adsProfile, "Ad SDK behaviour: default, always, never, flaky, close-early");
+    runCmd->add_option("--ads", run.adsProfile,
+                       "Ad SDK behaviour: default, always, never, flaky, close-early");
     runCmd->add_flag("--ads-log", run.adsLog, "The ads facade logs its steps");
     std::string clockStart;
     runCmd->add_option(
@@ -107,7 +108,8 @@ int RunCli(int argc, char** argv) {
     auto* toolCmd = app.add_subcommand("tool", "Small developer tools");
     toolCmd->require_subcommand(1);
     auto* triangulateCmd = toolCmd->add_subcommand(
-        "triangulate", "Triangulate an outline: one \"x z\" point a line on standard input, one triangle a line out");
+        "triangulate",
+        "Triangulate an outline: one \"x z\" point a line on standard input, one triangle a line out");
     auto* facesCmd = toolCmd->add_subcommand(
         "faces", "Bounded faces of a plane graph: \"v ID x z\" and \"e A B\" lines in, one face a line out");
 
@@ -174,15 +176,27 @@ int RunCli(int argc, char** argv) {
         const std::filesystem::path dir =
             prefsDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(prefsDir);
         Log::SetTranscript(&std::cerr, LogLevel::Warning);
-        PreferenceStore store(dir / PreferenceStore::kFileName);
+        // A listing only looks: it makes no folder or store and changes none.
+        PreferenceStore store(dir / PreferenceStore::kFileName,
+                              clear ? PreferenceStore::Access::ReadWrite : PreferenceStore::Access::ReadOnly);
+        int code = 0;
         if (clear) {
             store.DeleteAll();
-            std::cout << "cleared the preferences in " << store.File().string() << "\n";
+            if (store.IsPersistent() && store.Entries().empty()) {
+                std::cout << "cleared the preferences in " << store.File().string() << "\n";
+            } else {
+                std::cerr << "rocketcity: could not clear the preferences in " << store.File().string()
+                          << "\n";
+                code = 1;
+            }
         } else {
             for (const auto& [key, value] : store.Entries()) std::cout << key << " = " << value << "\n";
+            // The store said why it could not be read.
+            std::error_code absent;
+            if (!store.IsReadOnly() && std::filesystem::exists(store.File(), absent)) code = 1;
         }
         Log::SetTranscript(nullptr);
-        return 0;
+        return code;
     }
     return 0;
 }

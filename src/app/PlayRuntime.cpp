@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/Runtime.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/AudioMixer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -72,6 +73,10 @@ private:
 
 }  // namespace
 
+void PlayRuntime::SetUpApplication(Application& application) {
+    application.linkHandler = &Application::OpenWithDesktop;
+}
+
 int PlayRuntime::Run(const Options& options, const SceneRegistry& scenes, std::ostream& out,
                      std::ostream& err) {
     if (!scenes.Find(options.scene)) {
@@ -106,6 +111,7 @@ int PlayRuntime::Run(const Options& options, const SceneRegistry& scenes, std::o
         eo.screenHeight = window->height();
         eo.scenes = &scenes;
         Engine engine(eo);
+        SetUpApplication(engine.application);
         GlRenderBackend* renderer = GlRenderBackend::Install(engine, error);
         if (!renderer) {
             err << "rocketcity: the renderer does not start: " << error << "\n";

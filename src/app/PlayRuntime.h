@@ -7,6 +7,7 @@
 
 namespace rc {
 
+class Application;
 class SceneRegistry;
 
 // `rocketcity play`: a scene in a window, in real time, with the keyboard and the mouse, sound when a
@@ -30,6 +31,9 @@ public:
     // ("Mouse ScrollWheel").
     static constexpr float kMouseAxisPerPixel = 0.1f;
     static constexpr float kWheelAxisPerNotch = 0.1f;
+
+    // What the window adds to the engine's application: links open in the desktop's browser.
+    static void SetUpApplication(Application& application);
 
     // Plays until the window closes or the game quits; returns the exit code (1 without a display).
     static int Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err);

@@ -18,6 +18,8 @@ namespace {
 
 // Leaves room under the usual 255-byte limit for the temporary name the file is first written to.
 constexpr std::size_t kMaxFileNameBytes = 200;
+// A cut prefix or postfix keeps at least this much of its start before the object's name is cut at all.
+constexpr std::size_t kKeptWordBytes = 16;
 
 // Cuts `text` to at most `bytes` bytes without splitting a UTF-8 sequence.
 void CutUtf8(std::string& text, std::size_t bytes) {
@@ -25,6 +27,24 @@ void CutUtf8(std::string& text, std::size_t bytes) {
     std::size_t end = bytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     text.resize(end);
+}
+
+// A short mark of the uncut words (FNV-1a, 32 bits as 8 hex digits), so that long names which are cut to
+// the same bytes still give distinct files. Our own code, so the same words give the same mark everywhere.
+std::string NameMark(std::string_view prefix, std::string_view name, std::string_view postfix) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&h](std::string_view word) {
+        for (const char c : word) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        h = (h ^ 0xFFu) * 0x100000001b3ull;  // ends the word, so ("ab", "c") and ("a", "bc") differ
+    };
+    add(prefix);
+    add(name);
+    add(postfix);
+    const uint32_t folded = static_cast<uint32_t>(h ^ (h >> 32));
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i) out[static_cast<std::size_t>(7 - i)] = kHex[(folded >> (4 * i)) & 0xF];
+    return out;
 }
 
 }  // namespace
@@ -64,20 +84,30 @@ ScreenshotMaker::NameParts ScreenshotMaker::CurrentNameParts() const {
     const SceneObject* item = currentItemIndex_ < static_cast<int>(items.size())
                                   ? items[static_cast<std::size_t>(currentItemIndex_)].Get()
                                   : nullptr;
+    const std::string name = item ? item->name : std::string();
     parts.prefix = SafeFileWord(prefix, parts.changed);
-    parts.name = SafeFileWord(item ? item->name : std::string(), parts.changed);
+    parts.name = SafeFileWord(name, parts.changed);
     parts.postfix = SafeFileWord(postfix, parts.changed);
-    const std::size_t fixed = std::string("screen_").size() + (parts.prefix.empty() ? 0 : 1) +
-                              (parts.postfix.empty() ? 0 : 1) + 1 + std::to_string(width).size() + 1 +
-                              std::to_string(height).size() + std::string(".png").size();
-    // The object's name gives way first, then the postfix, then the prefix.
-    for (std::string* word : {&parts.name, &parts.postfix, &parts.prefix}) {
-        const std::size_t total = fixed + parts.prefix.size() + parts.name.size() + parts.postfix.size();
-        if (total <= kMaxFileNameBytes) break;
+    auto length = [&] {
+        return std::string("screen").size() + (parts.prefix.empty() ? 0 : 1 + parts.prefix.size()) + 1 +
+               parts.name.size() + (parts.postfix.empty() ? 0 : 1 + parts.postfix.size()) +
+               (parts.mark.empty() ? 0 : 1 + parts.mark.size()) + 1 + std::to_string(width).size() + 1 +
+               std::to_string(height).size() + std::string(".png").size();
+    };
+    if (length() <= kMaxFileNameBytes) return parts;
+    // Too long: the mark of the whole name keeps cut names apart, and the words give way in the order that
+    // keeps the object's name longest: postfix and prefix down to their first bytes, then the name.
+    parts.mark = NameMark(prefix, name, postfix);
+    parts.changed = true;
+    const auto cut = [&](std::string& word, std::size_t floor) {
+        const std::size_t total = length();
+        if (total <= kMaxFileNameBytes || word.size() <= floor) return;
         const std::size_t over = total - kMaxFileNameBytes;
-        CutUtf8(*word, word->size() > over ? word->size() - over : 0);
-        parts.changed = true;
-    }
+        CutUtf8(word, std::max(floor, word.size() > over ? word.size() - over : 0));
+    };
+    cut(parts.postfix, kKeptWordBytes);
+    cut(parts.prefix, kKeptWordBytes);
+    cut(parts.name, 0);
     return parts;
 }
 
@@ -88,8 +118,8 @@ std::string ScreenshotMaker::FolderPath() const {
 std::string ScreenshotMaker::ScreenShotName() const {
     const NameParts parts = CurrentNameParts();
     return FolderPath() + "/screen" + (parts.prefix.empty() ? "" : "_" + parts.prefix) + "_" + parts.name +
-           (parts.postfix.empty() ? "" : "_" + parts.postfix) + "_" + std::to_string(width) + "x" +
-           std::to_string(height) + ".png";
+           (parts.postfix.empty() ? "" : "_" + parts.postfix) + (parts.mark.empty() ? "" : "~" + parts.mark) +
+           "_" + std::to_string(width) + "x" + std::to_string(height) + ".png";
 }
 
 void ScreenshotMaker::Finish(const std::string& why) {
@@ -153,11 +183,20 @@ Routine ScreenshotMaker::takeshot() {
                 "\" was made safe (path separators, control characters and \"..\" replaced, overlong "
                 "words cut)");
         const std::string path = ScreenShotName();
+        // Two objects of one batch under one file name (the same name, or names that were made safe alike)
+        // would leave only the last picture; refusing is the only answer that loses nothing silently.
+        if (const auto earlier = written_.find(path); earlier != written_.end()) {
+            item->SetActive(false);
+            co_return Finish("the file " + path + " for \"" + item->name +
+                             "\" was already written in this batch for \"" + earlier->second +
+                             "\"; the batch ends here rather than overwrite it");
+        }
         const std::vector<uint8_t> png = ImageConversion::EncodeToPNG(image);
         if (png.empty() || !FileIO::WriteAllBytes(path, png)) {
             item->SetActive(false);
             co_return Finish("the screenshot could not be written to " + path + "; the batch ends here");
         }
+        written_.emplace(path, item->name);
         Log::Info("Took screenshot to: " + path);
         item->SetActive(false);
     }

@@ -21,8 +21,10 @@
 #include "mission/ControlsChooser.h"
 #include "mission/DropDown.h"
 #include "mission/FakeFly.h"
+#include "mission/FuelPickup.h"
 #include "mission/GameSettings.h"
 #include "mission/GameUIController.h"
+#include "mission/LaunchBonusText.h"
 #include "mission/Lever.h"
 #include "mission/PickUpItem.h"
 #include "mission/PickUpItemsSpawn.h"
@@ -50,9 +52,11 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/roads/Building.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
+#include "platform/roads/Lot.h"
 #include "platform/roads/Road.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
@@ -188,6 +192,12 @@ void RegisterGameComponentTypes() {
     ComponentType::Of<SampleTicker>();
     ComponentType::Of<ZoZiDesigner>();
     ComponentType::Of<DesignCameraControl>();
+    // Last: frames dispatch class by class in registration order, and LaunchBonusText's Update ran after
+    // every listed class's while it registered on first use.
+    ComponentType::Of<LaunchBonusText>();
+    ComponentType::Of<FuelPickup>();
+    ComponentType::Of<Lot>();
+    ComponentType::Of<Building>();
 }
 
 }  // namespace rc

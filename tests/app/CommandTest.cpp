@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "support/RunRocketcity.h"
-#include "support/ScratchDir.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/Texture2D.h"
+#include "support/RunRocketcity.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -62,6 +64,65 @@ TEST_F(CommandTest, AutoplayRunsTheSampleAndPrefsPersist) {
     EXPECT_NE(second.out.find("sample_runs = 2\n"), std::string::npos) << second.out;
     const Result prefs = RunRocketcity({"prefs", "--data-dir", data});
     EXPECT_EQ(prefs.out, "sample_runs = 2\n");
+}
+
+// The folder's files with their bytes.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return files;
+}
+
+// Listing the preferences only looks; a store from a newer game is played with, never written or cleared.
+TEST_F(CommandTest, PrefsListsWithoutMakingOrChangingAStore) {
+    const std::filesystem::path data = dir / "data";
+    const Result none = RunRocketcity({"prefs", "--data-dir", data.string()});
+    EXPECT_EQ(none.code, 0) << none.err;
+    EXPECT_EQ(none.out, "");
+    EXPECT_FALSE(std::filesystem::exists(data));
+
+    ASSERT_EQ(RunRocketcity({"run", "sample", "--autoplay", "--data-dir", data.string()}).code, 0);
+    const auto stored = Files(data);
+    EXPECT_EQ(stored.size(), 1u);  // the store alone, its side files folded in
+    const Result listed = RunRocketcity({"prefs", "--data-dir", data.string()});
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    EXPECT_EQ(listed.out, "sample_runs = 1\n");
+    EXPECT_EQ(Files(data), stored);
+
+    // What a newer game leaves: a higher schema version.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto newer = Files(data);
+    const Result newerListed = RunRocketcity({"prefs", "--data-dir", data.string()});
+    EXPECT_EQ(newerListed.code, 0) << newerListed.err;
+    EXPECT_EQ(newerListed.out, "sample_runs = 1\n");
+    EXPECT_NE(newerListed.err.find("newer version of the game"), std::string::npos) << newerListed.err;
+    const Result cleared = RunRocketcity({"prefs", "--clear", "--data-dir", data.string()});
+    EXPECT_EQ(cleared.code, 1);
+    EXPECT_NE(cleared.err.find("could not clear"), std::string::npos) << cleared.err;
+    const Result played =
+        RunRocketcity({"run", "sample", "--autoplay", "--data-dir", data.string(), "--dump-prefs"});
+    EXPECT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.out.find("error: preferences: '" + (data / "prefs.sqlite").string() +
+                              "' was written by a newer version of the game (schema version 2)"),
+              std::string::npos)
+        << played.out;
+    EXPECT_NE(played.out.find("sample_runs = 2\n"), std::string::npos) << played.out;  // for this session
+    EXPECT_EQ(RunRocketcity({"prefs", "--data-dir", data.string()}).out, "sample_runs = 1\n");
+    for (const auto& [name, bytes] : newer) EXPECT_EQ(Files(data)[name], bytes) << name;
+
+    // A file that is no store is reported, and left where it is.
+    std::ofstream(data / "prefs.sqlite", std::ios::trunc) << "not a store";
+    const auto garbage = Files(data);
+    const Result unreadable = RunRocketcity({"prefs", "--data-dir", data.string()});
+    EXPECT_EQ(unreadable.code, 1);
+    EXPECT_NE(unreadable.err.find("cannot be read"), std::string::npos) << unreadable.err;
+    EXPECT_EQ(Files(data), garbage);
 }
 
 TEST_F(CommandTest, DumpUiPrintsWhatThePlayerSeesAfterTheLastFrame) {

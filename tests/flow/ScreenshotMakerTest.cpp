@@ -197,7 +197,8 @@ TEST_F(ScreenshotMakerTest, HostileNamesAreMadeSafeAndStayInsideTheFolder) {
         EXPECT_EQ(f.find('/'), std::string::npos) << f;
         EXPECT_EQ(f.find(".."), std::string::npos) << f;
         EXPECT_TRUE(f.starts_with("screen___")) << f;
-        EXPECT_TRUE(f.ends_with("__tmp_64x40.png")) << f;
+        EXPECT_NE(f.find("__tmp"), std::string::npos) << f;
+        EXPECT_TRUE(f.ends_with("_64x40.png")) << f;
         EXPECT_LE(f.size(), 200u) << f;
     }
     // "screen", "_" + prefix "__", "_" + name "______escape", "_" + postfix "_tmp".
@@ -206,6 +207,94 @@ TEST_F(ScreenshotMakerTest, HostileNamesAreMadeSafeAndStayInsideTheFolder) {
     EXPECT_NE(std::find(files.begin(), files.end(), "screen____a_b_c__tmp_64x40.png"), files.end());
     EXPECT_EQ(log.Count(LogLevel::Warning), 4);
     for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
+}
+
+// However long the optional words or the names, every object of a batch gets a file of its own that names it
+// and its size; only names too long for the file system change.
+TEST_F(ScreenshotMakerTest, LongNamesAreShortenedIntoDistinctFilesThatKeepTheObjectsName) {
+    MainCamera();
+    const std::string longWord(190, 'p');
+    const std::string longName = std::string(250, 'n');
+    const struct {
+        std::string prefix, postfix;
+        std::vector<std::string> names;
+        std::vector<std::string> kept;  // the start of each object's name that its file must show
+    } cases[] = {
+        {longWord, "", {"Truck_Desert", "Truck_Forest", "Truck_Arctic", "Rocket", "Pickup"}, {}},
+        {"", longWord, {"Truck_Desert", "Truck_Forest", "Truck_Arctic", "Rocket", "Pickup"}, {}},
+        {longWord, longWord, {"Truck_Desert", "Truck_Forest"}, {}},
+        // Names alike in the bytes that fit are still told apart.
+        {"car",
+         "",
+         {longName + "A", longName + "B", "a/" + longName, "a\\" + longName},
+         {longName.substr(0, 120), longName.substr(0, 120), "a_" + longName.substr(0, 120),
+          "a_" + longName.substr(0, 120)}},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = Folder();
+        fs::remove_all(folder);
+        log.Clear();
+        ScreenshotMaker& maker = Maker(c.names);
+        maker.prefix = c.prefix;
+        maker.postfix = c.postfix;
+        Step(static_cast<int>(c.names.size()) + 3);
+        SCOPED_TRACE(c.names.front());
+        EXPECT_TRUE(maker.finished());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        const std::vector<std::string> files = FilesUnder(folder);
+        EXPECT_EQ(files.size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            const std::string kept = c.kept.empty() ? c.names[i] : c.kept[i];
+            int matches = 0;
+            for (const std::string& f : files) {
+                EXPECT_LE(f.size(), 200u) << f;
+                EXPECT_TRUE(f.ends_with("_64x40.png")) << f;
+                matches += f.find("_" + kept) != std::string::npos;
+            }
+            EXPECT_GE(matches, 1) << kept;
+        }
+    }
+    // Names that fit are left exactly as they are.
+    ScreenshotMaker& fits = Maker({std::string(150, 'n')});
+    fits.prefix = std::string(20, 'p');
+    fits.postfix = "q";
+    EXPECT_EQ(fs::path(fits.ScreenShotName()).filename().string(),
+              "screen_" + std::string(20, 'p') + "_" + std::string(150, 'n') + "_q_64x40.png");
+}
+
+// Two objects of a batch that would share a file (the same name, or names made safe alike) never overwrite
+// one another: the second is an error and ends the batch. A file left by an earlier batch is replaced.
+TEST_F(ScreenshotMakerTest, AFileNameUsedTwiceInABatchIsAnErrorNotAnOverwrite) {
+    MainCamera();
+    const struct {
+        std::vector<std::string> names;
+        std::string shared;
+    } cases[] = {
+        {{"Truck", "Truck", "Rocket"}, "screen_Truck_64x40.png"},
+        {{"a/b", "a\\b", "Rocket"}, "screen_a_b_64x40.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shared);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        ASSERT_TRUE(FileIO::WriteAllBytes(Folder() / c.shared, std::vector<uint8_t>{'o', 'l', 'd'}));
+        log.Clear();
+        ScreenshotMaker& maker = Maker(c.names);
+        Step(8);
+        EXPECT_TRUE(maker.finished());
+        EXPECT_EQ(maker.currentItemIndex(), 1);
+        EXPECT_EQ(FilesUnder(Folder()), std::vector<std::string>{c.shared});
+        const auto bytes = FileIO::ReadAllBytes(Folder() / c.shared);
+        ASSERT_TRUE(bytes);
+        std::string error;
+        EXPECT_TRUE(ImageConversion::DecodePNG(*bytes, error)) << error;
+        EXPECT_TRUE(log.Mentions(LogLevel::Error, "was already written in this batch")) << c.shared;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        int shots = 0;
+        for (const LogLine& line : log.Lines()) shots += line.text.starts_with("Took screenshot to: ");
+        EXPECT_EQ(shots, 1);
+        for (const auto& item : maker.items) EXPECT_FALSE(item->activeSelf());
+    }
 }
 
 TEST_F(ScreenshotMakerTest, AFailedWriteIsAnErrorAndEndsTheBatchAtThatObject) {

@@ -1,13 +1,14 @@
 #include "platform/engine/Application.h"
 
-#include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/engine/Log.h"
-
-extern char** environ;
 
 namespace rc {
 
@@ -39,16 +40,59 @@ void Application::OpenURL(std::string_view url) {
 }
 
 void Application::OpenWithDesktop(const std::string& url) {
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::Warning("could not start xdg-open to open " + url);
-        return;
+    StartDetached(desktopOpener, url);
+}
+
+bool Application::StartDetached(const std::string& program, const std::string& argument) {
+    // Everything the children use is made before forking: between fork and exec they only make system calls.
+    std::string name = program;
+    std::string arg = argument;
+    char* argv[] = {name.data(), arg.data(), nullptr};
+    // The opener may stay running for as long as the browser does (some start it in the foreground), so it
+    // is started by a short-lived child and handed to init: the game waits only for that child. A pipe that
+    // closes on exec brings back exec's error, if any.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        Log::Warning("could not start " + program + " to open " + argument + ": " + std::strerror(errno));
+        return false;
     }
-    // xdg-open hands the link over and exits quickly; reap it so no zombie is left.
-    int status;
-    waitpid(pid, &status, 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const pid_t opener = fork();
+        if (opener == 0) {
+            execvp(argv[0], argv);
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+            _exit(127);
+        }
+        if (opener < 0) {
+            const int error = errno;
+            (void)!write(report[1], &error, sizeof error);
+        }
+        _exit(0);
+    }
+    const int forkError = errno;
+    close(report[1]);
+    int error = 0;
+    if (child < 0) {
+        error = forkError;
+    } else {
+        // Ends when both children have exec'd or exited: the write ends close with them.
+        ssize_t got;
+        do {
+            got = read(report[0], &error, sizeof error);
+        } while (got < 0 && errno == EINTR);
+        if (got != static_cast<ssize_t>(sizeof error)) error = 0;
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close(report[0]);
+    if (error != 0) {
+        Log::Warning("could not start " + program + " to open " + argument + ": " + std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace rc

@@ -18,8 +18,15 @@ public:
     void OpenURL(std::string_view url);
     static bool IsOpenableUrl(std::string_view url);
     std::function<void(const std::string&)> linkHandler;
-    // A handler that starts the desktop's opener (xdg-open) with the link as its sole argument.
+    // A handler that starts the desktop's opener (`desktopOpener`) with the link as its sole argument.
     static void OpenWithDesktop(const std::string& url);
+    // The program OpenWithDesktop starts, found on the PATH as a desktop session sets it; tests point it at a
+    // stand-in.
+    static inline std::string desktopOpener = "xdg-open";
+    // Starts `program` with `argument` as its one argument, directly (no shell reads the argument), and lets
+    // it run on its own: it is not waited for, and no zombie is left. False, after a warning, when it cannot
+    // be started.
+    static bool StartDetached(const std::string& program, const std::string& argument);
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bumped whenever the table changes; a file with a higher number is from a newer game and is not touched.
+// Bumped whenever the table changes; a file with a higher number is from a newer game: read, never written.
 constexpr int kSchemaVersion = 1;
 // Compared verbatim with what the file records, so any other table shape is refused. The checks keep values
 // to what the store can hand back. Not a STRICT table: older SQLite libraries could not read those at all.
@@ -101,6 +101,41 @@ bool IsInUse(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// The file is there but could not be opened, or reading it needed to write (a side file that could not be
+// made): a matter of access, not of what the file holds.
+bool NeedsWrite(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+bool HasSideFiles(const fs::path& file) {
+    for (const std::string_view suffix : kJournalSuffixes)
+        if (Exists(WithSuffix(file, suffix))) return true;
+    return false;
+}
+
+// An SQLite URI naming `file` that tells SQLite nobody changes it, so it reads without locks or side files.
+std::string UnchangingUri(const fs::path& file) {
+    std::error_code ignored;
+    const std::string path = fs::absolute(file, ignored).string();
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '/' || byte == '.' || byte == '_' ||
+                           byte == '-' || byte == '~';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 void PreferenceStore::DbClose::operator()(sqlite3* db) const {
@@ -110,16 +145,29 @@ void PreferenceStore::StatementFinalize::operator()(sqlite3_stmt* statement) con
     sqlite3_finalize(statement);
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, Access access) : file_(std::move(file)) {
     if (file_ == ":memory:") return;
     if (file_.empty()) {
         FallBackToMemory("no file was given");
         return;
     }
+    const bool existed = Exists(file_);
+    if (access == Access::ReadOnly) {
+        if (!existed) return;  // nothing stored, and nothing made
+        OpenFailure failure;
+        if (!OpenForReading(failure)) {
+            Log::Error("preferences: " + Quoted(file_) + " cannot be read (" + failure.reason +
+                       "); it is left as it is");
+        } else if (newerVersion_ > 0) {
+            Log::Warning("preferences: " + Quoted(file_) +
+                         " was written by a newer version of the game (schema version " +
+                         std::to_string(newerVersion_) + "); showing the keys this version can read");
+        }
+        return;
+    }
+
     std::error_code ignored;  // a folder that cannot be made shows up as a file that cannot be opened
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
-
-    const bool existed = Exists(file_);
     if (!existed) {
         // Journals without their database would be replayed into the new one.
         for (const std::string_view suffix : kJournalSuffixes) {
@@ -132,7 +180,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     }
 
     OpenFailure failure;
-    if (TryOpen(failure)) return;
+    if (TryOpen(OpenMode::Write, failure)) return;
     if (failure.inUse) {
         FallBackToMemory(Quoted(file_) + " is in use by another program (" + failure.reason + ")");
         return;
@@ -140,6 +188,34 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
     if (!existed) {
         FallBackToMemory("cannot create " + Quoted(file_) + " (" + failure.reason + ")");
         return;
+    }
+    // A store that opens and reads is the player's record: without write access, or from a newer game, it is
+    // played with as it is and never replaced.
+    if (failure.needsWrite || failure.newerVersion > 0) {
+        OpenFailure readFailure;
+        if (OpenForReading(readFailure)) {
+            if (newerVersion_ > 0) {
+                Log::Error(
+                    "preferences: " + Quoted(file_) +
+                    " was written by a newer version of the game (schema version " +
+                    std::to_string(newerVersion_) +
+                    "); it is left as it is and nothing is written to it: the game goes on with what this "
+                    "version can read of it (" +
+                    std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys") +
+                    "), and nothing new will be kept");
+            } else {
+                Log::Warning(
+                    "preferences: " + Quoted(file_) + " is read-only (" + failure.reason +
+                    "); the game goes on with the values stored there, and nothing new will be kept");
+            }
+            return;
+        }
+        if (failure.newerVersion > 0 || readFailure.needsWrite || readFailure.inUse) {
+            FallBackToMemory(Quoted(file_) + " cannot be read (" + failure.reason + "; " +
+                             readFailure.reason + "); it is left as it is");
+            return;
+        }
+        failure.reason = readFailure.reason;  // readable without writing, and not a store: as below
     }
 
     std::string moveError;
@@ -150,7 +226,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
         return;
     }
     OpenFailure freshFailure;
-    if (!TryOpen(freshFailure)) {
+    if (!TryOpen(OpenMode::Write, freshFailure)) {
         FallBackToMemory(Quoted(file_) + " is unreadable (" + failure.reason + "), moved it to " +
                          Quoted(aside) + ", but cannot create a new one (" + freshFailure.reason + ")");
         return;
@@ -163,19 +239,25 @@ PreferenceStore::~PreferenceStore() {
     Close();
 }
 
-bool PreferenceStore::TryOpen(OpenFailure& failure) {
+bool PreferenceStore::TryOpen(OpenMode mode, OpenFailure& failure) {
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(
-        file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const bool writing = mode == OpenMode::Write;
+    const std::string name = mode == OpenMode::ReadUnchanging ? UnchangingUri(file_) : file_.string();
+    const int flags = (writing ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+                      (mode == OpenMode::ReadUnchanging ? SQLITE_OPEN_URI : 0) | SQLITE_OPEN_NOMUTEX;
+    const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     db_.reset(raw);  // a handle comes back even when opening fails, and must be closed
     if (opened != SQLITE_OK) {
         failure.reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened);
         failure.inUse = IsInUse(opened);
+        failure.needsWrite = NeedsWrite(opened);
         Close();
         return false;
     }
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-        failure.reason = "the file is read-only";
+    // SQLite quietly opens a file it may not write for reading only.
+    if (writing && sqlite3_db_readonly(raw, "main") == 1) {
+        failure.reason = "the file cannot be written";
+        failure.needsWrite = true;
         Close();
         return false;
     }
@@ -183,16 +265,35 @@ bool PreferenceStore::TryOpen(OpenFailure& failure) {
     // Closing normally folds the log into the file and deletes it; a file that is refused must stay as it
     // was, log included.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!CheckOrCreateSchema(failure) || !PrepareAndLoad(failure)) {
-        failure.inUse = IsInUse(sqlite3_errcode(raw));
+    bool empty = false;
+    const bool loaded = CheckOrCreateSchema(mode, empty, failure) &&
+                        (writing ? PrepareAndLoad(failure) : empty || Load(newerVersion_ > 0, failure));
+    if (!loaded) {
+        const int code = sqlite3_extended_errcode(raw);
+        failure.inUse = IsInUse(code);
+        failure.needsWrite = NeedsWrite(code);
         Close();
         return false;
+    }
+    if (!writing) {
+        Close();  // everything is in values_, and nothing will be written
+        return true;
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
-bool PreferenceStore::CheckOrCreateSchema(OpenFailure& failure) {
+bool PreferenceStore::OpenForReading(OpenFailure& failure) {
+    newerVersion_ = 0;
+    // Side files mean someone may be writing (or crashed while writing): read through them. Without any, the
+    // file alone is the whole store, and SQLite can read it without making side files.
+    const bool unchanging = !HasSideFiles(file_);
+    if (!TryOpen(unchanging ? OpenMode::ReadUnchanging : OpenMode::Read, failure)) return false;
+    readOnly_ = true;
+    return true;
+}
+
+bool PreferenceStore::CheckOrCreateSchema(OpenMode mode, bool& empty, OpenFailure& failure) {
     sqlite3* const db = db_.get();
     // The first read of the header is where a file that is no database at all gets noticed.
     std::vector<std::vector<std::string>> version;
@@ -204,6 +305,8 @@ bool PreferenceStore::CheckOrCreateSchema(OpenFailure& failure) {
     const long long fileVersion = version.empty() ? 0 : std::strtoll(version[0][0].c_str(), nullptr, 10);
 
     if (fileVersion == 0 && objects.empty()) {
+        empty = true;  // a store with nothing in it yet
+        if (mode != OpenMode::Write) return true;
         const std::string create = "BEGIN; " + std::string(kCreateTable) +
                                    "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
         return Exec(db, create.c_str(), failure.reason);
@@ -211,7 +314,11 @@ bool PreferenceStore::CheckOrCreateSchema(OpenFailure& failure) {
     if (fileVersion > kSchemaVersion) {
         failure.reason = "it was written by a newer version of the game (schema version " +
                          std::to_string(fileVersion) + ")";
-        return false;
+        failure.newerVersion = fileVersion;
+        if (mode == OpenMode::Write) return false;
+        // Its shape is the newer game's business: what this version can read, it reads.
+        newerVersion_ = fileVersion;
+        return true;
     }
     const bool ours = fileVersion == kSchemaVersion && objects.size() == 1 && objects[0][0] == "table" &&
                       objects[0][1] == "prefs" && objects[0][2] == kCreateTable;
@@ -251,22 +358,34 @@ bool PreferenceStore::PrepareAndLoad(OpenFailure& failure) {
         if (result != SQLITE_OK) failure.reason = sqlite3_errmsg(db);
         return result == SQLITE_OK;
     };
-    Statement load;
     if (!prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", upsert_) ||
         !prepare("DELETE FROM prefs WHERE key = ?1", deleteOne_) ||
-        !prepare("DELETE FROM prefs", deleteEvery_) || !prepare("SELECT key, value FROM prefs", load)) {
+        !prepare("DELETE FROM prefs", deleteEvery_)) {
         return false;
     }
+    return Load(false, failure);
+}
 
+bool PreferenceStore::Load(bool skipUnknown, OpenFailure& failure) {
+    sqlite3* const db = db_.get();
     values_.clear();
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) {
+        const Statement load(raw);
+        failure.reason = sqlite3_errmsg(db);
+        // A newer game's store without the table it used to have: nothing this version can read.
+        return skipUnknown && !NeedsWrite(sqlite3_errcode(db)) && !IsInUse(sqlite3_errcode(db));
+    }
+    const Statement load(raw);
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(load.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(load.get(), 0);
-        const int type = sqlite3_column_type(load.get(), 1);
-        const sqlite3_int64 number = sqlite3_column_int64(load.get(), 1);
-        if (sqlite3_column_type(load.get(), 0) != SQLITE_TEXT ||
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::string key = ColumnText(raw, 0);
+        const int type = sqlite3_column_type(raw, 1);
+        const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT ||
             (type == SQLITE_INTEGER && (number < INT32_MIN || number > INT32_MAX)) ||
             (type != SQLITE_INTEGER && type != SQLITE_TEXT)) {
+            if (skipUnknown) continue;
             failure.reason = "key '" + Printable(key) + "' holds a value of an unknown kind";
             values_.clear();
             return false;
@@ -274,7 +393,7 @@ bool PreferenceStore::PrepareAndLoad(OpenFailure& failure) {
         if (type == SQLITE_INTEGER) {
             values_.emplace(std::move(key), static_cast<int32_t>(number));
         } else {
-            values_.emplace(std::move(key), ColumnText(load.get(), 1));
+            values_.emplace(std::move(key), ColumnText(raw, 1));
         }
     }
     if (step != SQLITE_DONE) {
@@ -362,6 +481,7 @@ void PreferenceStore::Store(std::string_view key, Value value) {
     }
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) return;
+    if (readOnly_) RefuseWrite("key '" + Printable(key) + "'");
     if (db_) {
         sqlite3_stmt* const statement = upsert_.get();
         int bound = BindText(statement, 1, key);
@@ -382,6 +502,7 @@ void PreferenceStore::Store(std::string_view key, Value value) {
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;
+    if (readOnly_) RefuseWrite("the deletion of key '" + Printable(key) + "'");
     if (db_ &&
         !Run(deleteOne_.get(), BindText(deleteOne_.get(), 1, key), "delete key '" + Printable(key) + "'")) {
         return;
@@ -391,8 +512,17 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     if (values_.empty()) return;
+    if (readOnly_) RefuseWrite("the deletion of every key");
     if (db_ && !Run(deleteEvery_.get(), SQLITE_OK, "delete all keys")) return;
     values_.clear();
+}
+
+void PreferenceStore::RefuseWrite(std::string_view what) {
+    if (refusalLogged_) return;
+    refusalLogged_ = true;
+    Log::Warning("preferences: " + std::string(what) + " is not written to " + Quoted(file_) + ", which " +
+                 (newerVersion_ > 0 ? "is from a newer version of the game" : "is read-only") +
+                 "; it and every later change last for this session only");
 }
 
 bool PreferenceStore::Run(sqlite3_stmt* statement, int bound, std::string_view what) {

@@ -2,8 +2,11 @@
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -283,11 +287,6 @@ TEST_F(PreferenceStoreFiles, AnUnreadableFileIsMovedAsideAndReplaced) {
              MakeStore(f);
              RawExec(f, "CREATE TABLE other (x);");
          }},
-        {"newer schema version",
-         [](const fs::path& f) {
-             MakeStore(f);
-             RawExec(f, "PRAGMA user_version = 2;");
-         }},
         {"damaged table page",
          [](const fs::path& f) {
              MakeStore(f);
@@ -359,6 +358,258 @@ struct Child {
         waitpid(pid, nullptr, 0);
     }
 };
+
+// Every file in the folder with its bytes: what a store that must change nothing has to leave as it was.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename()] = ReadBytes(entry);
+    return files;
+}
+
+Entries StoreEntries() {
+    Entries entries;
+    for (int i = 0; i < 20; ++i) entries.emplace_back("key" + std::to_string(i), std::string(100, 'v'));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Makes the system open every main database file for reading only, as it does for a file the process may not
+// write (its mode, its file system), whoever runs the test: root may write a file whatever its mode says.
+class ReadOnlyDatabaseFiles {
+public:
+    ReadOnlyDatabaseFiles() : base_(sqlite3_vfs_find(nullptr)), vfs_(*base_) {
+        vfs_.zName = "rc-read-only-database-files";
+        vfs_.pAppData = base_;
+        vfs_.xOpen = &Open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~ReadOnlyDatabaseFiles() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+    }
+    ReadOnlyDatabaseFiles(const ReadOnlyDatabaseFiles&) = delete;
+    ReadOnlyDatabaseFiles& operator=(const ReadOnlyDatabaseFiles&) = delete;
+
+private:
+    static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+        if (flags & SQLITE_OPEN_MAIN_DB)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        return base->xOpen(base, name, file, flags, outFlags);
+    }
+    sqlite3_vfs* base_;
+    sqlite3_vfs vfs_;
+};
+
+// What the game must see of a store it can read but not write: the stored values, changes that last for the
+// session, one line that says nothing new is kept, one line at the first change that is not kept, and the
+// file left exactly where and as it was.
+void ExpectPlayedWithAndLeftAsItWas(const fs::path& file, LogLevel openLevel, const std::string& openText,
+                                    LogCapture& log) {
+    const fs::path folder = file.parent_path();
+    const std::string bytes = ReadBytes(file);
+    log.Clear();
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.Entries(), StoreEntries());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, openLevel);
+        EXPECT_TRUE(log.Mentions(openLevel, openText)) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Mentions(openLevel, "nothing new will be kept")) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Mentions(openLevel, file.string())) << log.Lines()[0].text;
+
+        store.SetInt("key0", 5);
+        store.SetString("added", "x");
+        store.DeleteKey("key1");
+        EXPECT_EQ(store.GetInt("key0"), 5);
+        EXPECT_EQ(store.GetString("added"), "x");
+        EXPECT_FALSE(store.HasKey("key1"));
+        EXPECT_EQ(log.Lines().size(), 2u);
+        EXPECT_TRUE(log.Mentions(LogLevel::Warning, "key 'key0' is not written")) << log.Lines().back().text;
+        store.DeleteAll();
+        EXPECT_TRUE(store.Entries().empty());
+        EXPECT_EQ(log.Lines().size(), 2u);
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+}
+
+// A store that opens and reads is never moved aside, whether it may not be written or a newer game wrote it.
+TEST_F(PreferenceStoreFiles, AStoreThatReadsButMayNotBeWrittenIsPlayedWithAndNeverMoved) {
+    const std::vector<BadFile> cases = {
+        {"newer schema version",
+         [](const fs::path& f) {
+             MakeStore(f);
+             RawExec(f, "PRAGMA user_version = 2; CREATE TABLE added_later (x);");
+         }},
+        {"newer schema version, rows of new kinds",
+         [](const fs::path& f) {
+             MakeStore(f);
+             RawExec(f,
+                     "PRAGMA user_version = 3; PRAGMA ignore_check_constraints = 1; "
+                     "INSERT INTO prefs VALUES ('real', 2.5), ('blob', x'00ff');");
+         }},
+        {"file the system opens for reading only", [](const fs::path& f) { MakeStore(f); }},
+    };
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        const fs::path caseFile = base / bad.name / "prefs.sqlite";
+        fs::create_directories(caseFile.parent_path());
+        bad.make(caseFile);
+        const bool newer = std::string(bad.name).starts_with("newer");
+        std::unique_ptr<ReadOnlyDatabaseFiles> readOnly;
+        if (!newer) readOnly = std::make_unique<ReadOnlyDatabaseFiles>();
+        ExpectPlayedWithAndLeftAsItWas(caseFile, newer ? LogLevel::Error : LogLevel::Warning,
+                                       newer ? "was written by a newer version of the game" : "is read-only",
+                                       log);
+        readOnly.reset();
+        // Nothing of the session reached the file.
+        EXPECT_EQ(PreferenceStore(caseFile, PreferenceStore::Access::ReadOnly).Entries(), StoreEntries());
+    }
+}
+
+// The same through the file system itself, where this process is bound by it: a file of mode 444 and a
+// folder of mode 555 (root is not bound by modes; the namespace test below covers root).
+TEST_F(PreferenceStoreFiles, AFileOrFolderWithoutWriteAccessIsPlayedWithAndNeverMoved) {
+    const struct {
+        const char* name;
+        bool folder;
+    } cases[] = {{"mode 444 file", false}, {"mode 555 folder", true}};
+    int ran = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseFile = base / c.name / "prefs.sqlite";
+        fs::create_directories(caseFile.parent_path());
+        MakeStore(caseFile);
+        const fs::path locked = c.folder ? caseFile.parent_path() : caseFile;
+        ASSERT_EQ(chmod(locked.c_str(), c.folder ? 0555 : 0444), 0);
+        if (access(locked.c_str(), W_OK) == 0) {
+            std::cout << "[ skipped  ] " << c.name << ": this process may write it anyway\n";
+        } else {
+            ++ran;
+            ExpectPlayedWithAndLeftAsItWas(caseFile, LogLevel::Warning, "is read-only", log);
+        }
+        chmod(locked.c_str(), c.folder ? 0755 : 0644);
+    }
+    if (ran == 0) GTEST_SKIP() << "file modes do not bind this process";
+}
+
+// A read-only bind mount in a user and mount namespace of a child process: a real read-only file system,
+// where the system allows unprivileged namespaces (as root or not).
+TEST_F(PreferenceStoreFiles, AStoreOnAReadOnlyFileSystemIsPlayedWithAndNeverMoved) {
+    fs::create_directories(file.parent_path());
+    MakeStore(file);
+    const auto before = Snapshot(file.parent_path());
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    Child child{fork()};
+    ASSERT_GE(child.pid, 0);
+    if (child.pid == 0) {
+        close(fds[0]);
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        auto say = [&](char c) { (void)!write(fds[1], &c, 1); };
+        auto put = [](const char* path, const std::string& text) {
+            std::ofstream out(path);
+            out << text;
+            return static_cast<bool>(out.flush());
+        };
+        const std::string folder = file.parent_path().string();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !put("/proc/self/setgroups", "deny") ||
+            !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            say('n');
+            _exit(0);
+        }
+        say('y');
+        LogCapture childLog;
+        ExpectPlayedWithAndLeftAsItWas(file, LogLevel::Warning, "is read-only", childLog);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    close(fds[1]);
+    char answer = 0;
+    const bool said = read(fds[0], &answer, 1) == 1;
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child.pid, &status, 0), child.pid);
+    child.pid = 0;
+    ASSERT_TRUE(said);
+    if (answer == 'n') GTEST_SKIP() << "this system allows no read-only mount in an unprivileged namespace";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the store in the read-only mount misbehaved";
+    EXPECT_EQ(Snapshot(file.parent_path()), before);
+}
+
+// Looking at a store changes nothing: no folder or file is made, nothing is moved, not even side files.
+TEST_F(PreferenceStoreFiles, AReadOnlyStoreNeverCreatesMovesOrChangesAFile) {
+    using Access = PreferenceStore::Access;
+    {
+        PreferenceStore missing(file, Access::ReadOnly);
+        EXPECT_TRUE(missing.Entries().empty());
+        EXPECT_FALSE(missing.IsReadOnly());
+        EXPECT_FALSE(fs::exists(base));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Entries entries;
+        LogLevel level;  // of the one line logged, if `text` is set
+        const char* text;
+    } cases[] = {
+        {"store", MakeStore, StoreEntries(), LogLevel::Info, nullptr},
+        {"empty file", [](const fs::path& f) { WriteBytes(f, ""); }, {}, LogLevel::Info, nullptr},
+        {"garbage",
+         [](const fs::path& f) { WriteBytes(f, std::string(8192, '\x5A')); },
+         {},
+         LogLevel::Error,
+         "cannot be read"},
+        {"newer schema version",
+         [](const fs::path& f) {
+             MakeStore(f);
+             RawExec(f, "PRAGMA user_version = 2;");
+         },
+         StoreEntries(), LogLevel::Warning, "newer version of the game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path caseFile = base / c.name / "prefs.sqlite";
+        fs::create_directories(caseFile.parent_path());
+        c.make(caseFile);
+        const auto before = Snapshot(caseFile.parent_path());
+        log.Clear();
+        {
+            PreferenceStore store(caseFile, Access::ReadOnly);
+            EXPECT_EQ(store.Entries(), c.entries);
+            EXPECT_EQ(store.IsReadOnly(), c.level != LogLevel::Error);
+            store.SetInt("key0", 1);
+            store.DeleteAll();
+        }
+        EXPECT_EQ(Snapshot(caseFile.parent_path()), before);
+        const int lines = static_cast<int>(log.Lines().size());
+        if (c.text) {
+            EXPECT_TRUE(log.Mentions(c.level, c.text));
+            EXPECT_TRUE(log.Mentions(c.level, caseFile.string()));
+        }
+        EXPECT_EQ(lines, (c.text ? 1 : 0) + (c.level == LogLevel::Error ? 0 : 1));  // and the refused change
+    }
+
+    // A store that a game has open (its side files exist) is read through them, so the listing shows the
+    // last value committed.
+    fs::create_directories(file.parent_path());
+    PreferenceStore game(file);
+    game.SetInt("BestScore", 7);
+    ASSERT_TRUE(fs::exists(file.string() + "-wal"));
+    game.SetInt("BestScore", 9);
+    EXPECT_EQ(PreferenceStore(file, Access::ReadOnly).Entries(), (Entries{{"BestScore", "9"}}));
+}
 
 TEST_F(PreferenceStoreFiles, AKilledWriterLeavesEveryKeyAtItsOldOrNewValue) {
     constexpr int kKeys = 7;
