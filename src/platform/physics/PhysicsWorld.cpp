@@ -78,7 +78,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 // Whether two convex shapes overlap (touching does not count): closed forms for spheres and boxes, Bullet's
-// distance search for the others.
+// distance search for the others. The search measures the shapes' cores, without their collision margins;
+// a capsule's margin is its whole radius (its core is a segment), so the margins count toward the overlap.
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                    const btTransform& tb) {
     const int sa = a.getShapeType(), sb = b.getShapeType();
@@ -98,7 +99,8 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
         return (center - nearest).length2() < r * r;
     }
     btGjkEpaSolver2::sResults result;
-    return !btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result);
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result)) return true;
+    return result.distance < a.getMargin() + b.getMargin();
 }
 
 // Bitwise equality of whole words: exact, free of branches, and a NaN equals itself.
