@@ -12,8 +12,12 @@ namespace rc {
 
 namespace {
 constexpr float kMaxPitch = 80;
-constexpr float kBodyHeights[] = {0.6f, 1.1f, 1.6f};  // where the body feels for walls, above its feet
-constexpr float kFloorSnap = 0.05f;                   // follows a floor that drops this much per frame
+// Where the body feels for walls, above its feet: at the knee, just above what it can step onto (so that
+// anything taller stops it), at the waist and at the chest.
+constexpr float kKneeAboveStep = 0.02f;
+constexpr float kWaist = 1.1f;
+constexpr float kChest = 1.6f;
+constexpr float kFloorSnap = 0.05f;  // follows a floor that drops this much per frame
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -42,7 +46,8 @@ float FirstPersonWalker::Reach(Vector3 position, Vector3 direction, float distan
                                Vector3* wallNormal) const {
     float reach = distance;
     PhysicsWorld& world = PhysicsWorld::Of(engine());
-    for (float h : kBodyHeights) {
+    const float heights[] = {stepHeight + kKneeAboveStep, kWaist, kChest};
+    for (float h : heights) {
         const Ray ray(position + Vector3::Up() * h, direction);
         for (const RaycastHit& hit :
              world.RaycastAll(ray, distance + radius, Layers::kDefaultRaycastMask, QueryTriggers::Ignore)) {

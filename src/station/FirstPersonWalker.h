@@ -10,8 +10,8 @@ namespace rc {
 // The station's walking player: a first-person character on a kinematic body. W/S walk forward and back,
 // A/D step sideways, "Mouse X" turns the body and "Mouse Y" tilts the head. It keeps to floors by casting
 // rays: it steps up ledges up to `stepHeight`, falls under gravity where there is no floor, and stops
-// `radius` short of solid colliders (bodies that physics moves are pushed instead). Its object is expected
-// on the "Ignore Raycast" layer so that its rays do not see its own collider.
+// `radius` short of solid colliders taller than a step (bodies that physics moves are pushed instead). Its
+// object is expected on the "Ignore Raycast" layer so that its rays do not see its own collider.
 class FirstPersonWalker : public Component {
 public:
     Ref<Transform> head;        // tilted by "Mouse Y"; carries the camera

@@ -65,6 +65,23 @@ TEST_F(DesignerCommandTest, AutoplayBuildsEditsClearsAndGridsTheCityAndQuitsWith
     EXPECT_TRUE(Has(out, "Run ended after")) << out;
 }
 
+// Nodes a trillion times their size: the physics world refuses their colliders (a logged error, not an
+// escaped one, so the run still ends with 0) and the tour plays on to the end.
+TEST_F(DesignerCommandTest, NodesTooLargeForThePhysicsWorldAreRefusedAndTheRunGoesOn) {
+    const Result r = RunRocketcity({"run", "designer", "--autoplay", "--set", "Graph.nodeSizePerScale=1e12",
+                                    "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err << r.out;
+    EXPECT_TRUE(
+        Has(r.out,
+            "error: PhysicsWorld: SphereCollider on \"Node0 Collider\" (radius 0.5, center (0, 0, 0), "
+            "scale (5e+13, 5e+13, 5e+13)"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "reaches beyond 1e+06 m from the origin; it stays out of the physics world"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "autoplay: after quitting, the terrain has its original heights again")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Run ended after")) << r.out;
+}
+
 TEST_F(DesignerCommandTest, ThousandsOfFramesOfRandomInputNeverBreakTheRun) {
     // A fixed seed: the same script every run. Pointer moves over the whole screen (the interface strip
     // too), both buttons, the designer's keys, and now and then a whole click on one of the controls.

@@ -63,6 +63,39 @@ TEST_F(FirstPersonWalkerTest, WalksOnFloorsStopsShortOfWallsAndStepsUpLedges) {
     EXPECT_NEAR(walker.transform().position().y, 0.3f, 1e-4);
 }
 
+// Walking at a block across the way: what a step can climb is walked onto, anything taller stops the body
+// `radius` short of it, whether it is fixed or a kinematic body (a prop that is still asleep).
+TEST_F(FirstPersonWalkerTest, ClimbsBlocksUpToAStepAndIsStoppedByTallerOnes) {
+    const struct {
+        float height;
+        bool kinematic;
+        bool climbs;
+    } cases[] = {{0.3f, false, true},  {0.45f, false, true}, {0.5f, false, false},
+                 {0.6f, false, false}, {0.6f, true, false},  {1.0f, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "block " << c.height << (c.kinematic ? " on a kinematic body" : ""));
+        TearDown();
+        SetUp();
+        Box({0, -0.5f, 0}, {20, 1, 20});
+        SceneObject& block = engine->CreateObject("Block");
+        block.transform().localPosition = {0, c.height / 2, 3};
+        block.AddComponent<BoxCollider>().size = {0.6f, c.height, 0.6f};
+        if (c.kinematic) block.AddComponent<Rigidbody>().isKinematic = true;
+        FirstPersonWalker& walker = Walker({0, 0, 0});
+        Frames(1);
+        engine->input.PressKey("W");
+        Frames(75);  // 1.5 s: far enough to be past the block
+        const Vector3 at = walker.transform().position();
+        if (c.climbs) {
+            EXPECT_GT(at.z, 3.3f);
+        } else {
+            EXPECT_NEAR(at.z, 2.7f - walker.radius, 0.02f);
+            EXPECT_NEAR(at.y, 0, 1e-4);
+        }
+    }
+}
+
 TEST_F(FirstPersonWalkerTest, FallsWhereThereIsNoFloor) {
     Box({0, -0.5f, 0}, {2, 1, 2});
     FirstPersonWalker& walker = Walker({0, 0, 0});

@@ -4,17 +4,18 @@
 
 #include <cmath>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingText.h"
 
 namespace rc {
 
 namespace {
 constexpr float kMinHalfExtent = 1e-4f;
 
+// Values that are not finite stay so, for the physics world to refuse.
 float HalfExtent(float size, float scale) {
     const float h = std::abs(size * scale) * 0.5f;
-    return std::isfinite(h) && h > kMinHalfExtent ? h : kMinHalfExtent;
+    return h > kMinHalfExtent || !std::isfinite(h) ? h : kMinHalfExtent;
 }
 }  // namespace
 
@@ -32,9 +33,11 @@ Collider::ShapeSpec BoxCollider::shapeSpec() const {
     return {{SpecValue(size.x), SpecValue(size.y), SpecValue(size.z), 0}};
 }
 
+std::string BoxCollider::ShapeText() const {
+    return "size " + SettingText<Vector3>::Format(size);
+}
+
 Collider::Shape BoxCollider::BuildShape(Vector3 scale) const {
-    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z))
-        Log::Warning("BoxCollider on \"" + sceneObject().name + "\" has a size that is not finite");
     return {std::make_unique<btBoxShape>(btVector3(HalfExtent(size.x, scale.x), HalfExtent(size.y, scale.y),
                                                    HalfExtent(size.z, scale.z))),
             nullptr};

@@ -14,6 +14,7 @@ public:
 protected:
     ShapeSpec shapeSpec() const override;
     std::span<const std::byte> shapeSettings() const override;
+    std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
 };
 

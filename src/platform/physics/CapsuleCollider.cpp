@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingText.h"
 
 namespace rc {
 
@@ -28,6 +29,10 @@ Collider::ShapeSpec CapsuleCollider::shapeSpec() const {
     return {{SpecValue(radius), SpecValue(height), static_cast<float>(direction), 0}};
 }
 
+std::string CapsuleCollider::ShapeText() const {
+    return "radius " + setting_text::FormatFloat(radius) + ", height " + setting_text::FormatFloat(height);
+}
+
 Collider::Shape CapsuleCollider::BuildShape(Vector3 scale) const {
     int axis = direction;
     if (axis < 0 || axis > 2) {
@@ -37,15 +42,12 @@ Collider::Shape CapsuleCollider::BuildShape(Vector3 scale) const {
     }
     const float s[3] = {std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)};
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+    // Sizes that are not finite stay so, for the physics world to refuse.
     float r = std::abs(radius) * across;
-    float h = std::abs(height) * s[axis];
-    if (!std::isfinite(r) || !std::isfinite(h)) {
-        Log::Warning("CapsuleCollider on \"" + sceneObject().name + "\" has a size that is not finite");
-        r = h = 0;
-    }
-    r = std::max(r, 1e-4f);
+    const float h = std::abs(height) * s[axis];
+    if (!(r > 1e-4f) && std::isfinite(r)) r = 1e-4f;
     // Bullet measures the straight part between the two half spheres.
-    const float straight = std::max(h - 2 * r, 0.0f);
+    const float straight = h - 2 * r > 0 || !std::isfinite(h - 2 * r) ? h - 2 * r : 0.0f;
     std::unique_ptr<btCollisionShape> shape;
     if (axis == 0)
         shape = std::make_unique<btCapsuleShapeX>(r, straight);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Quaternion.h"
@@ -41,11 +42,17 @@ protected:
     Collider(const Collider& other);
 
     // The Bullet shape for the current settings and the object's world scale, with anything it reads from
-    // (a triangle mesh, a height map). An empty shape leaves the collider inert; say why in the log.
+    // (a triangle mesh, a height map). An empty shape leaves the collider inert; say why in the log. The
+    // physics world judges the shape's extents; a shape that cannot even be built from the values (a mesh
+    // tree over vertices that are not finite) is left empty with `refusal` saying why, for the world to
+    // report as it reports the others.
     struct Shape {
         std::unique_ptr<btCollisionShape> bullet;
         std::shared_ptr<const void> keepAlive;
+        const char* refusal = nullptr;
     };
+    // The settings the shape is built from, as text for the physics world's errors ("size (1, 2, 3)").
+    virtual std::string ShapeText() const = 0;
     // What the shape is built from besides the scale: a change rebuilds it.
     struct ShapeSpec {
         float values[4] = {};

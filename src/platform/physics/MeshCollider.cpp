@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/physics/BulletConversions.h"
@@ -23,6 +25,10 @@ Collider::ShapeSpec MeshCollider::shapeSpec() const {
     return spec;
 }
 
+std::string MeshCollider::ShapeText() const {
+    return mesh ? "mesh \"" + mesh->name + "\"" : "no mesh";
+}
+
 Collider::Shape MeshCollider::BuildShape(Vector3 scale) const {
     if (!mesh || mesh->triangles.empty()) {
         Log::Warning("MeshCollider on \"" + sceneObject().name +
@@ -34,10 +40,23 @@ Collider::Shape MeshCollider::BuildShape(Vector3 scale) const {
                      "\" has bad triangle indices; it collides with nothing");
         return {};
     }
-    // The scale goes into the vertices: Bullet rebuilds a mesh's tree on every scale change anyway.
-    auto triangles = std::make_shared<btTriangleMesh>();
     const auto& v = mesh->vertices;
     const auto& t = mesh->triangles;
+    // Bullet's tree over the triangles cannot be built on coordinates that are not finite (nor kept exact
+    // on ones beyond the world's reach): refuse those before building.
+    for (const int index : t) {
+        const Vector3 p = Vector3::Scale(v[static_cast<std::size_t>(index)], scale);
+        for (const float c : {p.x, p.y, p.z})
+            if (!(std::abs(c) <= PhysicsWorld::kReach)) {
+                Shape refused;
+                refused.refusal = std::isfinite(c)
+                                      ? "has vertices beyond the physics world's reach at this scale"
+                                      : "has vertices that are not finite at this scale";
+                return refused;
+            }
+    }
+    // The scale goes into the vertices: Bullet rebuilds a mesh's tree on every scale change anyway.
+    auto triangles = std::make_shared<btTriangleMesh>();
     for (std::size_t i = 0; i < t.size(); i += 3)
         triangles->addTriangle(ToBullet(Vector3::Scale(v[static_cast<std::size_t>(t[i])], scale)),
                                ToBullet(Vector3::Scale(v[static_cast<std::size_t>(t[i + 1])], scale)),

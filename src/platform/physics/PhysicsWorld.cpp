@@ -14,6 +14,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SettingText.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -78,7 +79,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 // Whether two convex shapes overlap (touching does not count): closed forms for spheres and boxes, Bullet's
-// distance search for the others.
+// distance search for the others. The search measures the shapes' cores, without their collision margins;
+// a capsule's margin is its whole radius (its core is a segment), so the margins count toward the overlap.
 bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
                    const btTransform& tb) {
     const int sa = a.getShapeType(), sb = b.getShapeType();
@@ -98,7 +100,8 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& ta, const btConvex
         return (center - nearest).length2() < r * r;
     }
     btGjkEpaSolver2::sResults result;
-    return !btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result);
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, tb.getOrigin() - ta.getOrigin(), result)) return true;
+    return result.distance < a.getMargin() + b.getMargin();
 }
 
 // Bitwise equality of whole words: exact, free of branches, and a NaN equals itself.
@@ -141,6 +144,44 @@ bool SameSetting(float a, float b) {
 
 bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
     return Same(p, p2) && Same(q, q2);
+}
+
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A rotation Bullet can turn into a matrix.
+bool GoodRotation(Quaternion q) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::isfinite(n) && n > 1e-6f;
+}
+
+bool WithinReach(Vector3 v) {
+    const float r = PhysicsWorld::kReach;
+    return std::abs(v.x) <= r && std::abs(v.y) <= r && std::abs(v.z) <= r;
+}
+
+constexpr const char* kNotFinite = "is not finite";
+constexpr const char* kBeyondReach = "reaches beyond 1e+06 m from the origin";
+
+// What keeps a shape at a pose out of Bullet, or nullptr: the pose and the shape's box must be finite, and
+// the box within reach. Bullet's box tree breaks on boxes that are not finite.
+const char* ShapeProblem(const btCollisionShape& shape, Vector3 position, Quaternion rotation) {
+    if (!Finite(position) || !GoodRotation(rotation)) return kNotFinite;
+    btVector3 lo, hi;
+    shape.getAabb(ToBullet(position, rotation), lo, hi);
+    if (!Finite(FromBullet(lo)) || !Finite(FromBullet(hi))) return kNotFinite;
+    return WithinReach(FromBullet(lo)) && WithinReach(FromBullet(hi)) ? nullptr : kBeyondReach;
+}
+
+std::string Text(Vector3 v) {
+    return SettingText<Vector3>::Format(v);
+}
+
+std::string Text(Quaternion q) {
+    using setting_text::FormatFloat;
+    return "(" + FormatFloat(q.x) + ", " + FormatFloat(q.y) + ", " + FormatFloat(q.z) + ", " +
+           FormatFloat(q.w) + ")";
 }
 
 // Drag as common engines define it (v ← v / (1 + drag·dt) per step) in Bullet's terms (v ← v·(1 − d)^dt).
@@ -202,6 +243,9 @@ struct PhysicsWorld::BodySlot {
     std::vector<Link> chain;
     Vector3 velocityBeforeStep;
     bool activeBeforeStep = false;
+    bool posed = false;     // position and rotation above were accepted: a refused pose falls back on them
+    bool refused = false;   // out of Bullet: refused before it ever had a pose
+    bool refusing = false;  // refused (and said so) since it was last accepted
 };
 
 struct PhysicsWorld::ColliderSlot {
@@ -227,6 +271,10 @@ struct PhysicsWorld::ColliderSlot {
     // Last pose given to Bullet: world pose for own objects, pose within the body for compound children.
     Vector3 position;
     Quaternion rotation;
+    bool posed = false;       // the pose above was accepted: a refused pose falls back on it
+    bool refusedOut = false;  // refused with nothing good to keep: out of Bullet until its values change
+    bool refusing = false;    // refused (and said so) since it was last placed as its settings ask
+    std::vector<Collider::Shape> retired;  // replaced shapes a compound may hold until it is rebuilt
     // Terrains: the collider, the map the field reads and the map's heights as last synced.
     const TerrainCollider* terrainCollider = nullptr;
     const TerrainData* terrainData = nullptr;
@@ -351,9 +399,13 @@ void PhysicsWorld::Remember(ColliderSlot& s) {
     w.spec = s.spec;
     w.terrainCollider = s.terrainCollider;
     w.terrain = s.terrainCollider != nullptr;
-    w.terrainData = s.terrainData;
-    w.terrainLayout = s.terrainData ? s.terrainData->layoutVersion() : 0;
-    w.terrainVersion = s.terrainVersion;
+    // A terrain kept out of the world (its values refused) is compared with its map as it is, so that it is
+    // looked at again only when that changes.
+    const Terrain* terrain = s.terrainCollider && !s.terrainData ? s.terrainCollider->terrain() : nullptr;
+    const TerrainData* data = terrain ? terrain->terrainData.get() : s.terrainData;
+    w.terrainData = data;
+    w.terrainLayout = data ? data->layoutVersion() : 0;
+    w.terrainVersion = s.terrainData ? s.terrainVersion : data ? data->version() : 0;
     const std::span<const std::byte> settings = s.collider->shapeSettings();
     const bool plain =
         !settings.empty() && settings.size() <= sizeof(w.settingsCopy) && settings.size() % 4 == 0;
@@ -446,6 +498,10 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 }
 
 void PhysicsWorld::SetGravity(Vector3 value) {
+    if (!Finite(value)) {
+        Log::Error("PhysicsWorld: gravity " + Text(value) + " is not finite; it stays " + Text(gravity_));
+        return;
+    }
     gravity_ = value;
     world_->setGravity(ToBullet(value));
     for (auto& b : bodies_)
@@ -646,6 +702,8 @@ void PhysicsWorld::RebuildTopology() {
         const bool trigger = c.isTrigger;
         const bool child = body && !trigger && c.joinsBodies();
         if (s->placed && s->body == body && s->child == child && s->trigger == trigger) continue;
+        // A pose kept for another body or kind means nothing here.
+        if (s->body != body || s->child != child) s->posed = false;
         Unplace(*s, false);
         SetBody(*s, body);
         s->child = child;
@@ -662,6 +720,7 @@ void PhysicsWorld::RebuildTopology() {
     // Objects added one by one (a scene being built) leave Bullet's box tree unbalanced, and Bullet only
     // rebalances a little per step: ray tests would walk it from end to end.
     if (placed > 16) broadphase_->optimize();
+    for (ColliderSlot* s : dirty) s->retired.clear();
     if (dirty_.empty()) {  // keep the capacity
         dirty.clear();
         dirty_.swap(dirty);
@@ -672,26 +731,62 @@ void PhysicsWorld::Place(ColliderSlot& s) {
     Collider& c = *s.collider;
     Transform& t = c.transform();
     s.placed = true;
+    s.refusedOut = false;
 
     const Vector3 scale = t.lossyScale();
     const Collider::ShapeSpec spec = c.shapeSpec();
+    bool current = true;  // the shape is the one the settings ask for
     if (!s.hasShape || !(spec == s.spec) || !(scale == s.scale)) {
-        s.shape = c.BuildShape(scale);
-        s.spec = spec;
-        s.scale = scale;
-        s.hasShape = true;
-        if (s.object) s.object->setCollisionShape(s.shape.bullet.get());
+        Collider::Shape shape = c.BuildShape(scale);
+        const char* problem = shape.refusal;
+        if (!problem && shape.bullet)
+            problem = ShapeProblem(*shape.bullet, Vector3::Zero(), Quaternion::Identity());
+        // A terrain's old field would read its map laid out anew: it cannot be kept.
+        const bool keep = problem && s.hasShape && s.shape.bullet && !s.terrainCollider;
+        if (problem) Refuse(s, problem, keep);
+        if (!problem || !keep) {
+            s.retired.push_back(std::exchange(s.shape, problem ? Collider::Shape{} : std::move(shape)));
+            s.spec = spec;
+            s.scale = scale;
+            s.hasShape = !problem;
+            if (s.object) s.object->setCollisionShape(s.shape.bullet.get());
+        }
+        current = !problem;
     }
     if (s.terrainData) std::erase(terrains_, &s);
-    s.terrainData = s.terrainCollider && s.shape.bullet
-                        ? static_cast<const TerrainData*>(s.shape.keepAlive.get())
-                        : nullptr;
-    if (!s.shape.bullet) return;
+    s.terrainData = nullptr;
+    if (!s.shape.bullet) {
+        s.refusedOut = !current;
+        return;
+    }
+
+    // Where the shape goes: in the world for an object of its own, within the body for a compound child.
+    Vector3 position;
+    Quaternion rotation;
+    if (s.child)
+        ChildPose(s, position, rotation);
+    else
+        c.ShapePose(t.position(), t.rotation(), s.scale, position, rotation);
+    if (const char* problem = ShapeProblem(*s.shape.bullet, position, rotation)) {
+        Refuse(s, problem, s.posed);
+        if (!s.posed) {
+            s.refusedOut = true;
+            return;
+        }
+        position = s.position;
+        rotation = s.rotation;
+    } else {
+        s.position = position;
+        s.rotation = rotation;
+        s.posed = true;
+        if (current) s.refusing = false;
+    }
+
+    s.terrainData = s.terrainCollider ? static_cast<const TerrainData*>(s.shape.keepAlive.get()) : nullptr;
     if (s.terrainData) {
         terrains_.push_back(&s);
         s.terrainVersion = s.terrainData->version();
     }
-
     if (s.child) {
         s.body->children.push_back(&s);
         s.body->dirty = true;
@@ -715,11 +810,6 @@ void PhysicsWorld::Place(ColliderSlot& s) {
     else
         Wake(s);
     o.setUserIndex2(s.body ? s.body->id : 0);
-    Vector3 position;
-    Quaternion rotation;
-    c.ShapePose(t.position(), t.rotation(), scale, position, rotation);
-    s.position = position;
-    s.rotation = rotation;
     o.setWorldTransform(ToBullet(position, rotation));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     const int group = s.trigger ? (s.body ? kBodyTrigger : kStaticTrigger) : (s.body ? kKinematic : kStatic);
@@ -730,6 +820,20 @@ void PhysicsWorld::Place(ColliderSlot& s) {
     world_->addCollisionObject(&o, group, mask);
     s.objectInWorld = true;
     if (!s.terrainData) ++bulletRayTargets_;
+}
+
+// The pose of a compound child within its body, from the local poses below the body: unaffected by where the
+// body is, so it does not drift as the body moves.
+void PhysicsWorld::ChildPose(const ColliderSlot& s, Vector3& position, Quaternion& rotation) const {
+    const Transform& bodyTransform = s.body->rigidbody->transform();
+    Vector3 p = Vector3::Zero();
+    Quaternion q = Quaternion::Identity();
+    for (const Transform* t = &s.collider->transform(); t && t != &bodyTransform; t = t->parent()) {
+        p = t->localPosition + t->localRotation * Vector3::Scale(t->localScale, p);
+        q = t->localRotation * q;
+    }
+    p = Vector3::Scale(bodyTransform.localScale, p);
+    s.collider->ShapePose(p, q, s.scale, position, rotation);
 }
 
 void PhysicsWorld::Unplace(ColliderSlot& s, bool rebuildNow) {
@@ -749,16 +853,30 @@ void PhysicsWorld::Unplace(ColliderSlot& s, bool rebuildNow) {
 
 void PhysicsWorld::Reshape(ColliderSlot& s) {
     Unplace(s, false);
-    s.hasShape = false;
-    // The old shape may still be a compound child until the rebuild: keep it alive until then.
-    Collider::Shape old = std::move(s.shape);
     Place(s);
     if (s.body && s.body->dirty && s.body->enabled) RebuildCompound(*s.body);
+    // The old shape was a compound child until the rebuild.
+    s.retired.clear();
 }
 
 void PhysicsWorld::RebuildCompound(BodySlot& b) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rigidbody;
+    const Transform& bodyTransform = rb.transform();
+    Vector3 bodyPosition = bodyTransform.position();
+    Quaternion bodyRotation = bodyTransform.rotation();
+    if (!AcceptBodyPose(b, bodyPosition, bodyRotation)) {
+        if (!b.posed) {
+            // Out of Bullet until its transform is moved (Sync looks).
+            b.refused = true;
+            b.dirty = false;
+            RecordChain(bodyTransform, b.chain);
+            return;
+        }
+        bodyPosition = b.position;
+        bodyRotation = b.rotation;
+    }
+    b.refused = false;
     const bool entering = !rb.simulated_;
     if (b.inWorld) {
         world_->removeRigidBody(&body);
@@ -770,25 +888,25 @@ void PhysicsWorld::RebuildCompound(BodySlot& b) {
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     std::sort(b.children.begin(), b.children.end(),
               [](const ColliderSlot* x, const ColliderSlot* y) { return x->serial < y->serial; });
-    const Transform& bodyTransform = rb.transform();
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         ColliderSlot& child = *b.children[i];
-        // The child's pose within the body, from the local poses below the body: unaffected by where the
-        // body is, so it does not drift as the body moves.
-        Vector3 position = Vector3::Zero();
-        Quaternion rotation = Quaternion::Identity();
-        for (const Transform* t = &child.collider->transform(); t && t != &bodyTransform; t = t->parent()) {
-            position = t->localPosition + t->localRotation * Vector3::Scale(t->localScale, position);
-            rotation = t->localRotation * rotation;
+        // Children are placed with a good pose; one that went bad since keeps it.
+        Vector3 position;
+        Quaternion rotation;
+        ChildPose(child, position, rotation);
+        if (const char* problem = ShapeProblem(*child.shape.bullet, position, rotation)) {
+            Refuse(child, problem, true);
+        } else {
+            child.position = position;
+            child.rotation = rotation;
         }
-        position = Vector3::Scale(bodyTransform.localScale, position);
-        child.collider->ShapePose(position, rotation, child.scale, child.position, child.rotation);
         compound.addChildShape(ToBullet(child.position, child.rotation), child.shape.bullet.get());
         child.childIndex = static_cast<int>(i);
     }
     b.dirty = false;
-    b.position = bodyTransform.position();
-    b.rotation = bodyTransform.rotation();
+    b.position = bodyPosition;
+    b.rotation = bodyRotation;
+    b.posed = true;
     body.setWorldTransform(ToBullet(b.position, b.rotation));
     body.setInterpolationWorldTransform(body.getWorldTransform());
     ApplyMass(b, entering);
@@ -884,6 +1002,35 @@ void PhysicsWorld::ApplyBodySettings(BodySlot& b) {
     }
 }
 
+// ---- Refusing bad values ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Refuse(ColliderSlot& s, const char* problem, bool kept) {
+    if (s.refusing) return;
+    s.refusing = true;
+    const Collider& c = *s.collider;
+    const Transform& t = c.transform();
+    Log::Error("PhysicsWorld: " + c.Type().name + " on \"" + c.sceneObject().name + "\" (" + c.ShapeText() +
+               ", center " + Text(c.center) + ", scale " + Text(t.lossyScale()) + ", at " +
+               Text(t.position()) + ", rotation " + Text(t.rotation()) + ") " + problem +
+               (kept ? "; it keeps its last good shape and place"
+                     : "; it stays out of the physics world until it is given good values"));
+}
+
+bool PhysicsWorld::AcceptBodyPose(BodySlot& b, Vector3 position, Quaternion rotation) {
+    if (Finite(position) && GoodRotation(rotation) && WithinReach(position)) {
+        b.refusing = false;
+        return true;
+    }
+    if (b.refusing) return false;
+    b.refusing = true;
+    Log::Error("PhysicsWorld: Rigidbody on \"" + b.rigidbody->sceneObject().name + "\" (at " +
+               Text(position) + ", rotation " + Text(rotation) + ") " +
+               (Finite(position) && GoodRotation(rotation) ? kBeyondReach : kNotFinite) +
+               (b.posed ? "; it keeps its last good place"
+                        : "; it stays out of the physics world until it is given good values"));
+    return false;
+}
+
 // ---- Following transforms --------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
@@ -891,6 +1038,12 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Sync(SyncFor purpose, int layerMask, bool triggers) {
+    for (auto& b : bodies_)
+        if (b->refused && b->enabled &&
+            CompareChain(b->rigidbody->transform(), b->chain) != ChainState::Same) {
+            b->dirty = true;
+            topologyDirty_ = true;
+        }
     if (topologyDirty_) RebuildTopology();
     for (auto& b : bodies_)
         if (b->inWorld) SyncBody(*b, purpose == SyncFor::Step);
@@ -944,6 +1097,7 @@ void PhysicsWorld::SyncBody(BodySlot& b, bool applyMoves) {
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (SamePose(position, rotation, b.position, b.rotation)) return;
+    if (!AcceptBodyPose(b, position, rotation)) return;
     btRigidBody& body = *b.body;
     body.setWorldTransform(ToBullet(position, rotation));
     // A kinematic body keeps its previous pose as the start of its move, so the step knows its velocity.
@@ -966,7 +1120,7 @@ void PhysicsWorld::MoveCollider(ColliderSlot& s) {
     Collider& c = *s.collider;
     const Transform& t = c.transform();
     const Vector3 scale = t.lossyScale();
-    if (!(scale == s.scale) || !(c.shapeSpec() == s.spec)) {
+    if (s.refusedOut || !(scale == s.scale) || !(c.shapeSpec() == s.spec)) {
         Reshape(s);
         return;
     }
@@ -979,18 +1133,15 @@ void PhysicsWorld::MoveCollider(ColliderSlot& s) {
             c.ShapePose(Vector3::Zero(), Quaternion::Identity(), scale, position, rotation);
             if (SamePose(position, rotation, s.position, s.rotation)) return;
         }
-        const Transform& bodyTransform = s.body->rigidbody->transform();
-        Vector3 position = Vector3::Zero();
-        Quaternion rotation = Quaternion::Identity();
-        for (const Transform* p = &t; p && p != &bodyTransform; p = p->parent()) {
-            position = p->localPosition + p->localRotation * Vector3::Scale(p->localScale, position);
-            rotation = p->localRotation * rotation;
-        }
-        position = Vector3::Scale(bodyTransform.localScale, position);
         Vector3 shapePosition;
         Quaternion shapeRotation;
-        c.ShapePose(position, rotation, scale, shapePosition, shapeRotation);
+        ChildPose(s, shapePosition, shapeRotation);
         if (SamePose(shapePosition, shapeRotation, s.position, s.rotation)) return;
+        if (const char* problem = ShapeProblem(*s.shape.bullet, shapePosition, shapeRotation)) {
+            Refuse(s, problem, true);
+            return;
+        }
+        s.refusing = false;
         s.position = shapePosition;
         s.rotation = shapeRotation;
         s.body->compound->updateChildTransform(s.childIndex, ToBullet(shapePosition, shapeRotation), true);
@@ -1006,6 +1157,11 @@ void PhysicsWorld::MoveCollider(ColliderSlot& s) {
         WakeBodiesTouching(s);
     }
     if (SamePose(position, rotation, s.position, s.rotation)) return;
+    if (const char* problem = ShapeProblem(*s.shape.bullet, position, rotation)) {
+        Refuse(s, problem, true);
+        return;
+    }
+    s.refusing = false;
     s.position = position;
     s.rotation = rotation;
     btCollisionObject& o = *s.object;
@@ -1079,7 +1235,18 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     SleepStatics();
     for (auto& b : bodies_) {
         if (!b->inWorld || b->kinematic || !(b->activeBeforeStep || b->body->isActive())) continue;
-        const btTransform& pose = b->body->getWorldTransform();
+        btRigidBody& body = *b->body;
+        const btTransform& pose = body.getWorldTransform();
+        if (!AcceptBodyPose(*b, FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()))) {
+            // Flung out of reach (or to values that are not finite): back to where it was, at rest.
+            body.setWorldTransform(ToBullet(b->position, b->rotation));
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.forceActivationState(ACTIVE_TAG);
+            world_->updateSingleAabb(&body);
+            continue;
+        }
         Transform& t = b->rigidbody->transform();
         t.SetPosition(FromBullet(pose.getOrigin()));
         t.SetRotation(FromBullet(pose.getRotation()));
@@ -1440,9 +1607,17 @@ bool PhysicsWorld::RaycastTerrain(const ColliderSlot& s, const Ray& ray, float m
     return s.terrainData->Raycast(t.parent() ? t.position() : t.localPosition, ray, maxDistance, hit);
 }
 
+// Rays that are not finite would walk Bullet's box tree on NaN bounds: refused, and they hit nothing.
+bool PhysicsWorld::BadRay(const Ray& ray, float maxDistance) const {
+    if (Finite(ray.origin) && Finite(ray.direction) && !std::isnan(maxDistance)) return false;
+    Log::Error("PhysicsWorld: a ray cast from " + Text(ray.origin) + " along " + Text(ray.direction) +
+               " for " + setting_text::FormatFloat(maxDistance) + " m is not finite; it hits nothing");
+    return true;
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
                            QueryTriggers queryTriggers) {
-    if (!(maxDistance > 0) || ray.direction == Vector3::Zero()) return false;
+    if (BadRay(ray, maxDistance) || !(maxDistance > 0) || ray.direction == Vector3::Zero()) return false;
     const bool triggers = queryTriggers == QueryTriggers::Collide;
     // A query leaves terrains to the ray itself: with nothing else in the world there is nothing to sync.
     if (autoSyncTransforms && !stepping_ &&
@@ -1472,7 +1647,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                                  QueryTriggers queryTriggers) {
     std::vector<RaycastHit> out;
-    if (!(maxDistance > 0) || ray.direction == Vector3::Zero()) return out;
+    if (BadRay(ray, maxDistance) || !(maxDistance > 0) || ray.direction == Vector3::Zero()) return out;
     if (autoSyncTransforms && !stepping_)
         Sync(SyncFor::Query, layerMask, queryTriggers == QueryTriggers::Collide);
     const RayFilter filter(layerMask, queryTriggers == QueryTriggers::Collide);

@@ -7,6 +7,7 @@
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/Layers.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/Quaternion.h"
 #include "platform/engine/Ray.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector3.h"
@@ -46,8 +47,19 @@ enum class QueryTriggers { Collide, Ignore };
 // deactivate anything meanwhile, and an event whose pair has ended by then is dropped. A collider that leaves
 // the world (disabled, destroyed, or its object deactivated) raises the exits of its trigger pairs at once,
 // from its OnDisable, while both colliders are still there to be named.
+//
+// Bad values. Every size, centre, scale, position and rotation is judged where it would reach Bullet (whose
+// box tree breaks on boxes that are not finite): a shape or pose that is not finite, or any part of which
+// would lie more than kReach from the origin on an axis, is refused with one error naming the object and
+// its values. The collider or body keeps its last good shape and pose (a collider that never had one stays
+// out of the world; a terrain too, as its old field would read a map laid out anew) until it is given good
+// values again. Velocities, forces, gravity and rays that are not finite are refused the same way.
 class PhysicsWorld final : public EngineSystem {
 public:
+    // How far from the origin, on each axis, any part of a collider or body may lie, in metres (1000 km:
+    // float positions there still resolve 6 cm). Also the fastest a body may be set moving, in m/s.
+    static constexpr float kReach = 1e6f;
+
     // Bookkeeping of one collider and of one body in Bullet's world, and how a collider's transforms
     // compare with those it was last synced with.
     struct ColliderSlot;
@@ -111,6 +123,7 @@ private:
     // positions as they are.
     enum class SyncFor { Step, Everything, Query };
     void Sync(SyncFor purpose, int layerMask = ~0, bool triggers = true);
+    bool BadRay(const Ray& ray, float maxDistance) const;
     bool RaycastTerrain(const ColliderSlot& terrain, const Ray& ray, float maxDistance,
                         RaycastHit& hit) const;
     void RebuildTopology();
@@ -120,6 +133,11 @@ private:
     void SleepStatics();
     BodySlot* FindBody(const Collider& collider) const;
     void Place(ColliderSlot& slot);
+    void ChildPose(const ColliderSlot& slot, Vector3& position, Quaternion& rotation) const;
+    // Logs, once until the collider is placed as asked again, why its values are refused.
+    void Refuse(ColliderSlot& slot, const char* problem, bool kept);
+    // Whether a body may be put at a pose; logs the refusal once until one is accepted.
+    bool AcceptBodyPose(BodySlot& body, Vector3 position, Quaternion rotation);
     void Unplace(ColliderSlot& slot, bool rebuildNow);
     void Reshape(ColliderSlot& slot);
     void RebuildCompound(BodySlot& body);

@@ -2,11 +2,32 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Mathf.h"
+#include "platform/engine/SettingText.h"
 #include "platform/physics/BulletConversions.h"
 
 namespace rc {
+
+namespace {
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+// Values Bullet would carry into every later step: a velocity, force or move that is not finite (or, for a
+// velocity, faster than the world's reach per second) is refused with an error and changes nothing.
+bool Rigidbody::Refused(const char* what, Vector3 value, float limit) const {
+    if (Finite(value) && value.Magnitude() <= limit) return false;
+    Log::Error(
+        "Rigidbody on \"" + sceneObject().name + "\": " + what + " " + SettingText<Vector3>::Format(value) +
+        (Finite(value) ? " is faster than " + setting_text::FormatFloat(limit) + " m/s" : " is not finite") +
+        "; ignored");
+    return true;
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),
@@ -48,6 +69,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 value) {
+    if (Refused("velocity", value, PhysicsWorld::kReach)) return;
     if (simulated_ && !isKinematic) {
         body_->setLinearVelocity(ToBullet(value));
         if (value.SqrMagnitude() > 0) body_->activate(true);
@@ -61,6 +83,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 value) {
+    if (Refused("angular velocity", value)) return;
     if (simulated_ && !isKinematic) {
         body_->setAngularVelocity(ToBullet(value * Mathf::kDeg2Rad));
         if (value.SqrMagnitude() > 0) body_->activate(true);
@@ -70,7 +93,7 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-    if (!simulated_ || isKinematic) return;
+    if (!simulated_ || isKinematic || Refused("force", force)) return;
     const btVector3 f = ToBullet(force);
     switch (mode) {
         case ForceMode::Force:
@@ -90,7 +113,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-    if (!simulated_ || isKinematic) return;
+    if (!simulated_ || isKinematic || Refused("torque", torque)) return;
     const btVector3 t = ToBullet(torque * Mathf::kDeg2Rad);
     switch (mode) {
         case ForceMode::Force:
@@ -110,10 +133,17 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
+    if (Refused("MovePosition to", position)) return;
     movePosition_ = position;
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
+    if (!std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w)) {
+        Log::Error("Rigidbody on \"" + sceneObject().name +
+                   "\": MoveRotation to a rotation that is not finite; ignored");
+        return;
+    }
     moveRotation_ = rotation;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Mathf.h"
 #include "platform/engine/Quaternion.h"
 #include "platform/engine/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -78,6 +79,9 @@ public:
 
 private:
     friend class PhysicsWorld;
+
+    // Logs and answers true for a value that is not finite or longer than `limit`.
+    bool Refused(const char* what, Vector3 value, float limit = Mathf::kInfinity) const;
 
     PhysicsWorld::BodySlot* slot_ = nullptr;
     btRigidBody* body_ = nullptr;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingText.h"
 
 namespace rc {
 
@@ -24,13 +24,14 @@ Collider::ShapeSpec SphereCollider::shapeSpec() const {
     return {{SpecValue(radius), 0, 0, 0}};
 }
 
+std::string SphereCollider::ShapeText() const {
+    return "radius " + setting_text::FormatFloat(radius);
+}
+
 Collider::Shape SphereCollider::BuildShape(Vector3 scale) const {
-    float r = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    if (!std::isfinite(r)) {
-        Log::Warning("SphereCollider on \"" + sceneObject().name + "\" has a radius that is not finite");
-        r = 0;
-    }
-    return {std::make_unique<btSphereShape>(std::max(r, 1e-4f)), nullptr};
+    // A radius that is not finite stays so, for the physics world to refuse.
+    const float r = std::abs(radius) * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return {std::make_unique<btSphereShape>(r > 1e-4f || !std::isfinite(r) ? r : 1e-4f), nullptr};
 }
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/SettingText.h"
 
 namespace rc {
 
@@ -39,6 +40,12 @@ Collider::ShapeSpec TerrainCollider::shapeSpec() const {
         spec.version = t->terrainData->layoutVersion();
     }
     return spec;
+}
+
+std::string TerrainCollider::ShapeText() const {
+    const Terrain* t = terrain();
+    return t && t->terrainData ? "terrain size " + SettingText<Vector3>::Format(t->terrainData->size())
+                               : "no terrain";
 }
 
 Collider::Shape TerrainCollider::BuildShape(Vector3) const {

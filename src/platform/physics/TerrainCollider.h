@@ -22,6 +22,7 @@ public:
 
 protected:
     ShapeSpec shapeSpec() const override;
+    std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
     void ShapePose(Vector3 position, Quaternion rotation, Vector3 scale, Vector3& shapePosition,
                    Quaternion& shapeRotation) const override;

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PhysicsTestScene.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace rc {
 namespace {
@@ -151,6 +153,90 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"KinematicSolidAndStaticTrigger", false, true, true, false, true},
                       PairCase{"KinematicTriggerAndStaticSolid", true, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A trigger and a solid collider, each on no body, a kinematic body or a dynamic one, of every shape: the
+// solid is moved to stand across the trigger's edge. The shapes' boxes overlap well before the shapes do, and
+// the trigger is added with the world already stepping or with the scene.
+enum class Mount { Static, Kinematic, Dynamic };
+enum class Shape { Box, Sphere, Capsule };
+using MeetCase = std::tuple<Mount, Shape, Mount, Shape, bool>;
+
+class TriggerMeetTest : public testing::PhysicsFixture, public ::testing::WithParamInterface<MeetCase> {
+protected:
+    static void Mounted(SceneObject& o, Mount mount) {
+        if (mount == Mount::Static) return;
+        o.AddComponent<Rigidbody>([&](Rigidbody& r) {
+            r.isKinematic = mount == Mount::Kinematic;
+            r.useGravity = false;
+        });
+    }
+    // Every shape reaches 1 from its object's origin toward the other (a capsule upright, so that its core
+    // is a segment the other's core never meets).
+    static void Shaped(SceneObject& o, Shape shape, bool trigger) {
+        switch (shape) {
+            case Shape::Box:
+                o.AddComponent<BoxCollider>([&](BoxCollider& b) {
+                    b.size = {2, 2, 2};
+                    b.isTrigger = trigger;
+                });
+                break;
+            case Shape::Sphere:
+                o.AddComponent<SphereCollider>([&](SphereCollider& b) {
+                    b.radius = 1;
+                    b.isTrigger = trigger;
+                });
+                break;
+            case Shape::Capsule:
+                o.AddComponent<CapsuleCollider>([&](CapsuleCollider& b) {
+                    b.radius = 1;
+                    b.height = 3;
+                    b.isTrigger = trigger;
+                });
+                break;
+        }
+    }
+};
+
+std::string MeetName(const ::testing::TestParamInfo<MeetCase>& info) {
+    static const char* mounts[] = {"Static", "Kinematic", "Dynamic"};
+    static const char* shapes[] = {"Box", "Sphere", "Capsule"};
+    const auto& [zoneMount, zoneShape, otherMount, otherShape, addedLater] = info.param;
+    return std::string(mounts[static_cast<int>(zoneMount)]) + shapes[static_cast<int>(zoneShape)] +
+           "TriggerAnd" + mounts[static_cast<int>(otherMount)] + shapes[static_cast<int>(otherShape)] +
+           (addedLater ? "AddedLater" : "");
+}
+
+TEST_P(TriggerMeetTest, ReportsWhenEitherSideHasABody) {
+    const auto [zoneMount, zoneShape, otherMount, otherShape, addedLater] = GetParam();
+    SceneObject& zone = engine->CreateObject("Zone");
+    Mounted(zone, zoneMount);
+    zone.AddComponent<EventRecorder>();
+    SceneObject& other = engine->CreateObject("Other");
+    other.transform().localPosition = {5, 0, 0};
+    Mounted(other, otherMount);
+    Shaped(other, otherShape, false);
+    other.AddComponent<EventRecorder>();
+    if (addedLater) StepFixed(3);
+    Shaped(zone, zoneShape, true);
+    StepFixed(3);
+    ASSERT_EQ(TakeTrace(), Trace{});
+    // The solid collider came first, so it hears first.
+    const bool reports = zoneMount != Mount::Static || otherMount != Mount::Static;
+    other.transform().SetPosition({1.9f, 0, 0});  // 0.1 deep across the trigger's edge
+    StepFixed();
+    EXPECT_EQ(TakeTrace(), reports ? (Trace{"Other.Enter(Zone)", "Zone.Enter(Other)"}) : Trace{});
+    other.transform().SetPosition({2.1f, 0, 0});
+    StepFixed();
+    EXPECT_EQ(TakeTrace(), reports ? (Trace{"Other.Exit(Zone)", "Zone.Exit(Other)"}) : Trace{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, TriggerMeetTest,
+    ::testing::Combine(::testing::Values(Mount::Static, Mount::Kinematic, Mount::Dynamic),
+                       ::testing::Values(Shape::Box, Shape::Sphere, Shape::Capsule),
+                       ::testing::Values(Mount::Static, Mount::Kinematic, Mount::Dynamic),
+                       ::testing::Values(Shape::Box, Shape::Sphere, Shape::Capsule), ::testing::Bool()),
+    MeetName);
 
 // Destroys whatever enters its object's trigger, at once.
 class Shredder : public Component {
