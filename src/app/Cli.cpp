@@ -88,15 +88,21 @@ int RunCli(int argc, char** argv) {
     std::string frames, seconds, dt, seed, loadTime;
     auto* runCmd = app.add_subcommand("run", "Run a scene headless and print its transcript");
     runCmd->add_option("scene", run.scene, "Scene name (see `rocketcity scenes`)")->required();
-    auto* framesOpt = runCmd->add_option(
-        "--frames", frames, "Stop after N frames (1 to " + std::to_string(Runtime::kMaxFrames) + ")");
+    auto* framesOpt =
+        runCmd
+            ->add_option("--frames", frames,
+                         "Stop after N frames (1 to " + std::to_string(Runtime::kMaxFrames) + ")")
+            ->type_name("N");
     auto* secondsOpt =
-        runCmd->add_option("--seconds", seconds,
-                           "Stop after S seconds of real time (more than 0; at most as many as make " +
-                               std::to_string(Runtime::kMaxFrames) + " frames)");
+        runCmd
+            ->add_option("--seconds", seconds,
+                         "Stop after S seconds of real time (more than 0; at most as many as make " +
+                             std::to_string(Runtime::kMaxFrames) + " frames)")
+            ->type_name("S");
     framesOpt->excludes(secondsOpt);
-    auto* dtOpt = runCmd->add_option("--dt", dt, "Real seconds per frame step (default 1/60; 0.0001 to 1)");
-    auto* seedOpt = runCmd->add_option("--seed", seed, "Seed of the random generator");
+    auto* dtOpt = runCmd->add_option("--dt", dt, "Real seconds per frame step (default 1/60; 0.0001 to 1)")
+                      ->type_name("STEP");
+    auto* seedOpt = runCmd->add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     runCmd->add_option("--data-dir", dataDir, "Data folder (preferences, screenshots)");
     runCmd->add_option("--assets", assetsDir, "Assets folder (default: the installed assets)");
     auto* inputOpt = runCmd->add_option("--input", run.inputFile, "Input script to replay");
@@ -105,11 +111,13 @@ int RunCli(int argc, char** argv) {
     inputOpt->excludes(autoplayOpt);
     runCmd->add_option("--set", run.sets, "Type.field=value applied to every new component of that type");
     auto* loadTimeOpt =
-        runCmd->add_option("--load-time", loadTime, "Seconds a background scene load takes (0 to 600)");
+        runCmd->add_option("--load-time", loadTime, "Seconds a background scene load takes (0 to 600)")
+            ->type_name("S");
     runCmd->add_flag("--dump-prefs", run.dumpPrefs, "Print the preference store at exit");
     runCmd->add_flag("--dump-ui-at-end", run.dumpUiAtEnd,
                      "Print the widgets and the last interface pass after the last frame");
-    auto* screenOpt = runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
+    auto* screenOpt =
+        runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)")->type_name("WxH");
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
     runCmd->add_option("--ads", run.adsProfile,
                        "Ad SDK behaviour: default, always, never, flaky, close-early");
@@ -142,14 +150,17 @@ int RunCli(int argc, char** argv) {
     auto* playCmd = app.add_subcommand(
         "play", "Play a scene in a window with the keyboard and the mouse (F1: inspector)");
     playCmd->add_option("scene", play.scene, "Scene name (see `rocketcity scenes`)")->required();
-    auto* playSeedOpt = playCmd->add_option("--seed", playSeed, "Seed of the random generator");
+    auto* playSeedOpt =
+        playCmd->add_option("--seed", playSeed, "Seed of the random generator")->type_name("N");
     playCmd->add_option("--data-dir", playDataDir, "Data folder (preferences, screenshots)");
     playCmd->add_option("--assets", play.assetsDir, "Assets folder (default: the installed assets)");
     playCmd->add_option("--set", play.sets, "Type.field=value applied to every new component of that type");
     auto* playLoadTimeOpt =
-        playCmd->add_option("--load-time", playLoadTime, "Seconds a background scene load takes (0 to 600)");
+        playCmd->add_option("--load-time", playLoadTime, "Seconds a background scene load takes (0 to 600)")
+            ->type_name("S");
     auto* playScreenOpt =
-        playCmd->add_option("--screen", playScreen, "First window size WxH (default 1280x800)");
+        playCmd->add_option("--screen", playScreen, "First window size WxH (default 1280x800)")
+            ->type_name("WxH");
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 
