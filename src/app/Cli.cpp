@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
@@ -10,6 +12,7 @@
 #include "designer/TriangulateTool.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/PreferenceStore.h"
+#include "platform/engine/SettingText.h"
 #include "platform/roads/FacesTool.h"
 #include "scenes/GameScenes.h"
 
@@ -17,17 +20,61 @@ namespace rc {
 
 namespace {
 
+// A whole number of 1 to 5 digits from 1 to 16384, nothing else.
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 16384) return false;
+    out = value;
+    return true;
+}
+
 bool ParseScreen(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
-    try {
-        std::size_t a = 0, b = 0;
-        w = std::stoi(text.substr(0, x), &a);
-        h = std::stoi(text.substr(x + 1), &b);
-        return a == x && b == text.size() - x - 1 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
-    } catch (const std::exception&) {
+    int width = 0, height = 0;
+    if (!ParseSide(std::string_view(text).substr(0, x), width) ||
+        !ParseSide(std::string_view(text).substr(x + 1), height))
         return false;
-    }
+    w = width;
+    h = height;
+    return true;
+}
+
+// The numeric options are read here rather than by the option parser, so that NaN, infinities, a second
+// sign and numbers past the limits are refused with a message naming the value.
+bool BadValue(const std::string& option, const std::string& text, const std::string& expected) {
+    std::cerr << "rocketcity: " << option << " \"" << setting_text::Escaped(text) << "\": expected "
+              << expected << "\n";
+    return false;
+}
+
+bool ReadSeconds(const std::string& option, const std::string& text, double min, double max,
+                 const char* range, double& out) {
+    double v = 0;
+    if (!setting_text::ParseFloat(text, v) || v < min || v > max)
+        return BadValue(option, text, std::string("a number of seconds from ") + range);
+    out = v;
+    return true;
+}
+
+bool ReadSeed(const std::string& option, const std::string& text, uint64_t& out) {
+    uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end)
+        return BadValue(option, text, "a whole number from 0 to 18446744073709551615");
+    out = v;
+    return true;
+}
+
+bool ReadScreen(const std::string& text, int& w, int& h) {
+    if (ParseScreen(text, w, h)) return true;
+    return BadValue("--screen", text, "WIDTHxHEIGHT, each from 1 to 16384, for example 1280x800");
 }
 
 }  // namespace
@@ -38,18 +85,24 @@ int RunCli(int argc, char** argv) {
 
     Runtime::Options run;
     std::string dataDir, screen, assetsDir;
-    long long frames = 0;
-    double seconds = 0;
+    std::string frames, seconds, dt, seed, loadTime;
     auto* runCmd = app.add_subcommand("run", "Run a scene headless and print its transcript");
     runCmd->add_option("scene", run.scene, "Scene name (see `rocketcity scenes`)")->required();
     auto* framesOpt =
-        runCmd->add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt = runCmd->add_option("--seconds", seconds, "Stop after S seconds of real time")
-                           ->check(CLI::PositiveNumber);
+        runCmd
+            ->add_option("--frames", frames,
+                         "Stop after N frames (1 to " + std::to_string(Runtime::kMaxFrames) + ")")
+            ->type_name("N");
+    auto* secondsOpt =
+        runCmd
+            ->add_option("--seconds", seconds,
+                         "Stop after S seconds of real time (more than 0; at most as many as make " +
+                             std::to_string(Runtime::kMaxFrames) + " frames)")
+            ->type_name("S");
     framesOpt->excludes(secondsOpt);
-    runCmd->add_option("--dt", run.dt, "Real seconds per frame step (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
-    runCmd->add_option("--seed", run.seed, "Seed of the random generator");
+    auto* dtOpt = runCmd->add_option("--dt", dt, "Real seconds per frame step (default 1/60; 0.0001 to 1)")
+                      ->type_name("STEP");
+    auto* seedOpt = runCmd->add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     runCmd->add_option("--data-dir", dataDir, "Data folder (preferences, screenshots)");
     runCmd->add_option("--assets", assetsDir, "Assets folder (default: the installed assets)");
     auto* inputOpt = runCmd->add_option("--input", run.inputFile, "Input script to replay");
@@ -57,18 +110,20 @@ int RunCli(int argc, char** argv) {
         runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
     inputOpt->excludes(autoplayOpt);
     runCmd->add_option("--set", run.sets, "Type.field=value applied to every new component of that type");
-    runCmd->add_option("--load-time", run.loadTime, "Seconds a background scene load takes")
-        ->check(CLI::Range(0.0, 600.0));
+    auto* loadTimeOpt =
+        runCmd->add_option("--load-time", loadTime, "Seconds a background scene load takes (0 to 600)")
+            ->type_name("S");
     runCmd->add_flag("--dump-prefs", run.dumpPrefs, "Print the preference store at exit");
     runCmd->add_flag("--dump-ui-at-end", run.dumpUiAtEnd,
                      "Print the widgets and the last interface pass after the last frame");
-    runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)");
+    auto* screenOpt =
+        runCmd->add_option("--screen", screen, "Screen size WxH (default 1280x800)")->type_name("WxH");
     runCmd->add_flag("--quiet", run.quiet, "Show only warnings and errors");
     runCmd->add_option("--ads", run.adsProfile,
                        "Ad SDK behaviour: default, always, never, flaky, close-early");
     runCmd->add_flag("--ads-log", run.adsLog, "The ads facade logs its steps");
     std::string clockStart;
-    runCmd->add_option(
+    auto* clockOpt = runCmd->add_option(
         "--clock", clockStart,
         "Start the game's clock at this moment (YYYY-MM-DDTHH:MM:SS, local or with Z or +HH:MM) "
         "and run it with the frames; default: the machine's clock");
@@ -91,17 +146,21 @@ int RunCli(int argc, char** argv) {
     headlessOpt->excludes(renderEveryOpt);
 
     PlayRuntime::Options play;
-    std::string playDataDir, playScreen;
+    std::string playDataDir, playScreen, playSeed, playLoadTime;
     auto* playCmd = app.add_subcommand(
         "play", "Play a scene in a window with the keyboard and the mouse (F1: inspector)");
     playCmd->add_option("scene", play.scene, "Scene name (see `rocketcity scenes`)")->required();
-    playCmd->add_option("--seed", play.seed, "Seed of the random generator");
+    auto* playSeedOpt =
+        playCmd->add_option("--seed", playSeed, "Seed of the random generator")->type_name("N");
     playCmd->add_option("--data-dir", playDataDir, "Data folder (preferences, screenshots)");
     playCmd->add_option("--assets", play.assetsDir, "Assets folder (default: the installed assets)");
     playCmd->add_option("--set", play.sets, "Type.field=value applied to every new component of that type");
-    playCmd->add_option("--load-time", play.loadTime, "Seconds a background scene load takes")
-        ->check(CLI::Range(0.0, 600.0));
-    playCmd->add_option("--screen", playScreen, "First window size WxH (default 1280x800)");
+    auto* playLoadTimeOpt =
+        playCmd->add_option("--load-time", playLoadTime, "Seconds a background scene load takes (0 to 600)")
+            ->type_name("S");
+    auto* playScreenOpt =
+        playCmd->add_option("--screen", playScreen, "First window size WxH (default 1280x800)")
+            ->type_name("WxH");
 
     auto* scenesCmd = app.add_subcommand("scenes", "List the scenes");
 
@@ -135,17 +194,39 @@ int RunCli(int argc, char** argv) {
     if (*runCmd) {
         if (render) run.renderer = Runtime::Options::Renderer::OpenGl;
         if (headless) run.renderer = Runtime::Options::Renderer::Headless;
-        if (*framesOpt) run.frames = frames;
-        if (*secondsOpt) run.seconds = seconds;
-        if (!screen.empty() && !ParseScreen(screen, run.screenWidth, run.screenHeight)) {
-            std::cerr << "rocketcity: --screen takes WIDTHxHEIGHT, for example 1280x800\n";
+        if (*dtOpt && !ReadSeconds("--dt", dt, Runtime::kMinStep, Runtime::kMaxStep, "0.0001 to 1", run.dt))
             return Runtime::kBadArguments;
+        if (*framesOpt) {
+            long long n = 0;
+            if (!setting_text::ParseInteger(frames, n) || n < 1 || n > Runtime::kMaxFrames) {
+                BadValue("--frames", frames,
+                         "a whole number of frames from 1 to " + std::to_string(Runtime::kMaxFrames));
+                return Runtime::kBadArguments;
+            }
+            run.frames = n;
         }
-        if (!clockStart.empty()) {
+        if (*secondsOpt) {
+            double s = 0;
+            if (!setting_text::ParseFloat(seconds, s) || !(s > 0) || s / run.dt > Runtime::kMaxFrames) {
+                const auto most = static_cast<long long>(std::floor(Runtime::kMaxFrames * run.dt));
+                BadValue("--seconds", seconds,
+                         "a number of seconds more than 0 and at most " + std::to_string(most) + " (" +
+                             std::to_string(Runtime::kMaxFrames) + " frames of the step)");
+                return Runtime::kBadArguments;
+            }
+            run.seconds = s;
+        }
+        if (*seedOpt && !ReadSeed("--seed", seed, run.seed)) return Runtime::kBadArguments;
+        if (*loadTimeOpt &&
+            !ReadSeconds("--load-time", loadTime, 0, Runtime::kMaxLoadTime, "0 to 600", run.loadTime))
+            return Runtime::kBadArguments;
+        if (*screenOpt && !ReadScreen(screen, run.screenWidth, run.screenHeight))
+            return Runtime::kBadArguments;
+        if (*clockOpt) {
             std::string error;
             run.clockStart = Clock::ParseMoment(clockStart, error);
             if (!run.clockStart) {
-                std::cerr << "rocketcity: --clock " << error << "\n";
+                std::cerr << "rocketcity: --clock " << setting_text::Escaped(error) << "\n";
                 return Runtime::kBadArguments;
             }
         }
@@ -154,10 +235,11 @@ int RunCli(int argc, char** argv) {
         return Runtime::Run(run, scenes, std::cout, std::cerr);
     }
     if (*playCmd) {
-        if (!playScreen.empty() && !ParseScreen(playScreen, play.width, play.height)) {
-            std::cerr << "rocketcity: --screen takes WIDTHxHEIGHT, for example 1280x800\n";
+        if (*playSeedOpt && !ReadSeed("--seed", playSeed, play.seed)) return Runtime::kBadArguments;
+        if (*playLoadTimeOpt &&
+            !ReadSeconds("--load-time", playLoadTime, 0, Runtime::kMaxLoadTime, "0 to 600", play.loadTime))
             return Runtime::kBadArguments;
-        }
+        if (*playScreenOpt && !ReadScreen(playScreen, play.width, play.height)) return Runtime::kBadArguments;
         play.dataDir = playDataDir.empty() ? Runtime::DefaultDataDir() : std::filesystem::path(playDataDir);
         return PlayRuntime::Run(play, scenes, std::cout, std::cerr);
     }

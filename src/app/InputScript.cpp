@@ -1,7 +1,6 @@
 #include "app/InputScript.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "platform/engine/InputState.h"
 #include "platform/engine/SettingText.h"
@@ -47,14 +46,31 @@ std::string Rest(const std::vector<std::string_view>& words, std::size_t from, s
 }  // namespace
 
 bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot read the input script";
+    const std::string name = setting_text::Escaped(file.string());
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = name + ": the input script is not a regular file";
         return false;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return Parse(buf.str(), file.string(), out, error);
+    std::ifstream in(file, std::ios::binary);
+    if (ec || !in) {
+        error = name + ": cannot read the input script";
+        return false;
+    }
+    // Read one byte past the bound, so that a file that grew since its size was asked for is caught too.
+    std::string text(static_cast<std::size_t>(kMaxBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = name + ": cannot read the input script";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = name + ": the input script is larger than " + std::to_string(kMaxBytes) + " bytes";
+        return false;
+    }
+    return Parse(text, file.string(), out, error);
 }
 
 bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript& out,
@@ -72,7 +88,8 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
         if (words.empty() || words[0].front() == '#') continue;
 
         auto fail = [&](const std::string& message) {
-            error = std::string(fileName) + ":" + std::to_string(number) + ": " + message;
+            error =
+                setting_text::Escaped(std::string(fileName) + ":" + std::to_string(number) + ": " + message);
             return false;
         };
         ScriptLine s;
@@ -85,7 +102,11 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
             if (verb == "at" && seconds + 1e-9 < at)
                 return fail("'at " + std::string(words[1]) + "' goes back in time (the script is at " +
                             setting_text::FormatFloat(at) + " s)");
-            at = verb == "at" ? seconds : at + seconds;
+            const double next = verb == "at" ? seconds : at + seconds;
+            if (next > kMaxSeconds)
+                return fail("'" + std::string(verb) + " " + std::string(words[1]) + "' goes past " +
+                            setting_text::FormatFloat(kMaxSeconds) + " s, the longest run");
+            at = next;
             continue;
         }
         s.at = at;
@@ -104,14 +125,15 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
         } else if (verb == "pointer") {
             double x, y;
             if (words.size() != 3 || !setting_text::ParseFloat(words[1], x) ||
-                !setting_text::ParseFloat(words[2], y))
+                !setting_text::ParseFloat(words[2], y) || !setting_text::FitsFloat(x) ||
+                !setting_text::FitsFloat(y))
                 return fail("expected 'pointer X Y' in pixels");
             s.kind = ScriptLine::Kind::Pointer;
             s.x = static_cast<float>(x);
             s.y = static_cast<float>(y);
         } else if (verb == "axis") {
             double v;
-            if (words.size() < 3 || !setting_text::ParseFloat(words.back(), v))
+            if (words.size() < 3 || !setting_text::ParseFloat(words.back(), v) || !setting_text::FitsFloat(v))
                 return fail("expected 'axis NAME VALUE'");
             s.kind = ScriptLine::Kind::Axis;
             s.name = Rest(words, 1, words.size() - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -47,7 +48,14 @@ struct ScriptLine {
 
 class InputScript {
 public:
-    // False with "FILE:LINE: message" in `error` for the first bad line, or a missing file.
+    // A script is a regular file of at most this many bytes.
+    static constexpr std::uintmax_t kMaxBytes = 4 * 1024 * 1024;
+    // Times in a script ('at', 'wait') reach at most this many seconds, the longest run.
+    static constexpr double kMaxSeconds = 1e9;
+
+    // False with "FILE:LINE: message" in `error` for the first bad line, or with "FILE: message" for a file
+    // that is missing, unreadable, not a regular file or larger than kMaxBytes. Bytes of the script that a
+    // message shows are escaped (\n, \xNN).
     static bool Load(const std::filesystem::path& file, InputScript& out, std::string& error);
     static bool Parse(std::string_view text, std::string_view fileName, InputScript& out, std::string& error);
 

@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -12,9 +13,9 @@
 #include "platform/engine/GuiState.h"
 #include "platform/engine/ImageConversion.h"
 #include "platform/engine/PreferenceStore.h"
-#include "platform/engine/SettingText.h"
 #include "platform/engine/RenderSystem.h"
 #include "platform/engine/RenderTexture.h"
+#include "platform/engine/SettingText.h"
 #include "platform/engine/Texture2D.h"
 #include "platform/engine/UiDescribable.h"
 #include "platform/render/EglContext.h"
@@ -29,8 +30,9 @@ namespace {
 bool ApplySet(const std::string& text, std::string& error) {
     const auto dot = text.find('.');
     const auto eq = text.find('=', dot == std::string::npos ? 0 : dot);
+    const std::string shown = setting_text::Escaped(text);
     if (dot == std::string::npos || eq == std::string::npos || dot == 0 || eq == dot + 1) {
-        error = "--set " + text + ": expected Type.field=value";
+        error = "--set " + shown + ": expected Type.field=value";
         return false;
     }
     const std::string type = text.substr(0, dot);
@@ -38,12 +40,12 @@ bool ApplySet(const std::string& text, std::string& error) {
     for (ComponentType* c : ComponentType::All())
         if (c->name == type) t = c;
     if (!t) {
-        error = "--set " + text + ": no component class is named " + type;
+        error = "--set " + shown + ": no component class is named " + setting_text::Escaped(type);
         return false;
     }
     std::string why;
     if (!t->AddOverride(text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1), why)) {
-        error = "--set " + text + ": " + why;
+        error = "--set " + shown + ": " + why;
         return false;
     }
     return true;
@@ -106,7 +108,12 @@ bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
             Runtime::Inspect(engine, line.name, out);
             break;
         case ScriptLine::Kind::ClockForward:
-            engine.clock.Advance(line.seconds);
+            if (!engine.clock.Advance(line.seconds)) {
+                Log::Error("clock forward " + setting_text::FormatFloat(line.seconds) + " (script line " +
+                           std::to_string(line.lineNumber) + "): the clock stays at " +
+                           engine.clock.Now().ToString() + ", as it does not move past the years 1 to 9999");
+                return false;
+            }
             Log::Info("The clock moved forward " + setting_text::FormatFloat(line.seconds) + " s to " +
                       engine.clock.Now().ToString());
             break;
@@ -238,8 +245,10 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
     AdSandbox::Profile adsProfile;
     if (!options.adsProfile.empty() && !AdSandbox::ParseProfile(options.adsProfile, adsProfile)) {
         std::string names;
-        for (std::string_view n : AdSandbox::ProfileNames()) names += (names.empty() ? "" : ", ") + std::string(n);
-        err << "rocketcity: no ads profile is named \"" << options.adsProfile << "\" (profiles: " << names << ")\n";
+        for (std::string_view n : AdSandbox::ProfileNames())
+            names += (names.empty() ? "" : ", ") + std::string(n);
+        err << "rocketcity: no ads profile is named \"" << options.adsProfile << "\" (profiles: " << names
+            << ")\n";
         return kBadArguments;
     }
     std::vector<std::string> sets = options.sets;
@@ -320,8 +329,10 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
             const double seconds = options.seconds                  ? *options.seconds
                                    : driver && driver->RunSeconds() ? *driver->RunSeconds()
                                                                     : kDefaultSeconds;
-            long long limit =
-                options.frames ? *options.frames : static_cast<long long>(seconds / options.dt + 0.5);
+            long long limit = options.frames
+                                  ? *options.frames
+                                  : static_cast<long long>(std::min(seconds / options.dt + 0.5,
+                                                                    static_cast<double>(kMaxFrames)));
             if (glFromStart && !renderer) limit = 0;
             std::size_t next = 0;
             const auto& lines = script.Lines();

@@ -36,8 +36,8 @@ public:
         int screenWidth = 1280;
         int screenHeight = 800;
         bool quiet = false;
-        std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
-        bool adsLog = false;     // the ads facade logs its steps
+        std::string adsProfile;             // the sandbox ad SDK's behaviour; empty: its default
+        bool adsLog = false;                // the ads facade logs its steps
         std::optional<int64_t> clockStart;  // UTC ticks the clock starts from; unset: the machine's clock
         // Which backend draws. OnRequest: the headless one until something that needs real pictures (a
         // screenshot batch) asks for the renderer; it then starts offscreen, or the run goes on headless
@@ -55,6 +55,12 @@ public:
     static constexpr int kRunFailed = 1;
     static constexpr int kBadArguments = 2;
     static constexpr double kDefaultSeconds = 30;
+    // Limits of the options: a run lasts at most kMaxFrames frames (about 193 days at the default step),
+    // a frame step is kMinStep to kMaxStep seconds, a background load at most kMaxLoadTime seconds.
+    static constexpr long long kMaxFrames = 1'000'000'000;
+    static constexpr double kMinStep = 1e-4;
+    static constexpr double kMaxStep = 1.0;
+    static constexpr double kMaxLoadTime = 600;
 
     // Runs to the end and returns the exit code; the transcript goes to `out`, argument errors to `err`.
     static int Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err);

@@ -26,8 +26,9 @@ constexpr float kUnderflow = 0x1p-140f;
 // The search and the leaf box updates are compiled twice, for processors with AVX2 (whose eight-float
 // registers take the point test across a leaf in fewer steps) and for the baseline; the version that fits is
 // chosen once, when the program loads. Neither uses fused multiply-add, so every float value rounds as in
-// EarClipper's own test.
-#if defined(__x86_64__) && defined(__has_attribute)
+// EarClipper's own test. The fuzz build (RC_NO_TARGET_CLONES) compiles the baseline only: Clang 14 does not
+// link target clones of code instrumented for libFuzzer.
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(RC_NO_TARGET_CLONES)
 #if __has_attribute(target_clones)
 #define RC_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #endif

@@ -70,6 +70,7 @@ constexpr Vector2z operator/(const Vector2z& a, const Vector2z& b) {
 template <>
 struct SettingText<Vector2z> {
     static std::string Format(const Vector2z& v) { return SettingText<Vector2>::Format(v.vector2()); }
+    static std::string Expected() { return "(x, z) of finite numbers"; }
     static bool Parse(std::string_view t, Vector2z& v);
 };
 

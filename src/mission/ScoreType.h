@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/engine/EnumName.h"
 
 namespace rc {
 
@@ -10,5 +13,10 @@ enum class ScoreType : int32_t {
     BestTime = 1,    // a lower non-zero time in seconds is better
     TotalScore = 2,  // scores accumulate
 };
+constexpr auto NamesOf(ScoreType) {
+    return std::array{EnumName<ScoreType>{ScoreType::BestScore, "BestScore"},
+                      EnumName<ScoreType>{ScoreType::BestTime, "BestTime"},
+                      EnumName<ScoreType>{ScoreType::TotalScore, "TotalScore"}};
+}
 
 }  // namespace rc

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         {{"run", "sample", "--set", "SampleTicker.volume=1"}, "SampleTicker has no setting \"volume\""},
         {{"run", "sample", "--set", "SampleTicker.interval=soon"},
          "is not a value for SampleTicker.interval"},
-        {{"run", "sample", "--screen", "wide"}, "--screen takes WIDTHxHEIGHT"},
+        {{"run", "sample", "--screen", "wide"}, "--screen \"wide\": expected WIDTHxHEIGHT"},
         {{"run", "sample", "--ads", "sometimes"}, "no ads profile is named \"sometimes\""},
         {{"run", "sample", "--render-every", "5"}, "--render-every requires --frames-dir"},
         {{"run", "sample", "--render-every", "1", "--frames-dir", Write("file.txt", "") + "/frames"},
@@ -170,6 +171,141 @@ TEST_F(CommandTest, BadArgumentsExitWithTwoBeforeTheRunStarts) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "") << c.message;
     }
+}
+
+// A number an option or a setting cannot take is a bad argument: a message naming it, exit 2, and nothing
+// run (no transcript, no data folder).
+TEST_F(CommandTest, NumbersAnOptionCannotTakeAreBadArguments) {
+    const std::string plusMinus = Write("plus-minus.txt", "at 1\npointer +-1 0\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        // Floats, doubles, vectors and colours take finite numbers only.
+        {{"run", "sample", "--set", "SampleTicker.interval=nan"},
+         "\"nan\" is not a value for SampleTicker.interval"},
+        {{"run", "sample", "--set", "SampleTicker.interval=inf"}, "\"inf\" is not a value"},
+        {{"run", "sample", "--set", "SampleTicker.interval=-inf"}, "\"-inf\" is not a value"},
+        {{"run", "sample", "--set", "SampleTicker.interval=1e39"}, "\"1e39\" is not a value"},
+        {{"run", "sample", "--set", "SampleTicker.interval=+-1"}, "\"+-1\" is not a value"},
+        {{"run", "sample", "--set", "TimeBasedItem.difference=nan"}, "\"nan\" is not a value"},
+        {{"run", "sample", "--set", "ScreenRect.size=(1e39, 40)"}, "\"(1e39, 40)\" is not a value"},
+        {{"run", "sample", "--set", "CameraRotate.targetOffset=(0, nan, 0)"},
+         "\"(0, nan, 0)\" is not a value"},
+        {{"run", "sample", "--set", "Light.color=(1, 1, inf)"}, "\"(1, 1, inf)\" is not a value"},
+        {{"run", "sample", "--set", "Light.color=(1, 1, 1, -1e39)"}, "\"(1, 1, 1, -1e39)\" is not a value"},
+        // Integers within their range, enumerations by their values only.
+        {{"run", "sample", "--set", "Graph.nodeCounter=2147483647"},
+         "\"2147483647\" is not a value for Graph.nodeCounter (a whole number from 0 to 1000000000)"},
+        {{"run", "sample", "--set", "Graph.nodeCounter=+-1"}, "\"+-1\" is not a value"},
+        {{"run", "sample", "--set", "BestScore.scoreType=99"},
+         "\"99\" is not a value for BestScore.scoreType (one of BestScore (0), BestTime (1), TotalScore "
+         "(2))"},
+        {{"run", "sample", "--set", "BestScore.scoreType=Best"}, "\"Best\" is not a value"},
+        // The run's own numbers.
+        {{"run", "sample", "--dt", "nan"}, "--dt \"nan\": expected a number of seconds from 0.0001 to 1"},
+        {{"run", "sample", "--dt", "inf"}, "--dt \"inf\""},
+        {{"run", "sample", "--load-time", "nan"},
+         "--load-time \"nan\": expected a number of seconds from 0 to 600"},
+        {{"run", "sample", "--seconds", "1e30"},
+         "--seconds \"1e30\": expected a number of seconds more than 0"},
+        {{"run", "sample", "--seconds", "nan"}, "--seconds \"nan\""},
+        {{"run", "sample", "--seconds", "9223372036854775807"}, "--seconds \"9223372036854775807\""},
+        {{"run", "sample", "--seconds", "100001", "--dt", "0.0001"}, "at most 100000 (1000000000 frames"},
+        {{"run", "sample", "--frames", "99999999999999999999"},
+         "--frames \"99999999999999999999\": expected a whole number of frames from 1 to 1000000000"},
+        {{"run", "sample", "--frames", "1000000001"}, "--frames \"1000000001\""},
+        {{"run", "sample", "--frames", "+-5"}, "--frames \"+-5\""},
+        {{"run", "sample", "--seed", "-1"},
+         "--seed \"-1\": expected a whole number from 0 to 18446744073709551615"},
+        {{"run", "sample", "--seed", "18446744073709551616"}, "--seed \"18446744073709551616\""},
+        {{"run", "sample", "--screen", ""}, "--screen \"\": expected WIDTHxHEIGHT"},
+        {{"run", "sample", "--screen", "+5x+5"}, "--screen \"+5x+5\""},
+        {{"run", "sample", "--screen", "16385x10"}, "--screen \"16385x10\""},
+        {{"run", "sample", "--input", plusMinus}, "plus-minus.txt:2: expected 'pointer X Y' in pixels"},
+        // play checks the options it shares before it opens a window.
+        {{"play", "sample", "--seed", "-1"}, "--seed \"-1\""},
+        {{"play", "sample", "--load-time", "nan"}, "--load-time \"nan\""},
+        {{"play", "sample", "--screen", "+5x+5"}, "--screen \"+5x+5\""},
+        {{"play", "sample", "--set", "SampleTicker.interval=1e39"}, "\"1e39\" is not a value"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::filesystem::path data = dir / ("data" + std::to_string(n++));
+        auto args = c.args;
+        args.push_back("--data-dir");
+        args.push_back(data.string());
+        const Result r = RunRocketcity(args);
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.message;
+    }
+    // Enumerations take their names as well as their numbers.
+    const Result named =
+        RunRocketcity({"run", "sample", "--frames", "1", "--set", "BestScore.scoreType=TotalScore", "--set",
+                       "Light.type=Directional", "--data-dir", (dir / "named").string()});
+    EXPECT_EQ(named.code, 0) << named.err;
+}
+
+// An input script is a regular file of a bounded size; what a message shows of it is escaped; and its clock
+// lines keep the game's clock within the years 1 to 9999.
+TEST_F(CommandTest, InputScriptsAreBoundedAndTheirClockKeepsToItsYears) {
+    std::filesystem::create_directories(dir / "folder");
+    const std::string big = Write("big.txt", std::string(4 * 1024 * 1024 + 1, '\n'));
+    const std::string escape = Write("escape.txt", "at 1\nkey down \x1b[31mE\x07\n");
+    const struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "/dev/zero: the input script is not a regular file"},
+        {(dir / "folder").string(), "folder: the input script is not a regular file"},
+        {big, "big.txt: the input script is larger than 4194304 bytes"},
+        {escape, "escape.txt:2: unknown key name '\\x1b[31mE\\x07'"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::filesystem::path data = dir / ("data" + std::to_string(n++));
+        const Result r = RunRocketcity({"run", "sample", "--input", c.input, "--data-dir", data.string()});
+        EXPECT_EQ(r.code, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw control byte reaches the terminal";
+        EXPECT_EQ(r.out, "") << c.message;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.message;
+    }
+
+    // In a given zone: the clock's moments as the transcript shows them depend on it.
+    auto inZone = [](const char* tz, const std::vector<std::string>& args) {
+        const char* zone = std::getenv("TZ");
+        const std::optional<std::string> saved = zone ? std::optional<std::string>(zone) : std::nullopt;
+        setenv("TZ", tz, 1);
+        const Result r = RunRocketcity(args);
+        if (saved)
+            setenv("TZ", saved->c_str(), 1);
+        else
+            unsetenv("TZ");
+        return r;
+    };
+    // Moving the clock past the year 9999 is an error naming the line; the clock stays where it was.
+    const std::string forward = Write("forward.txt", "at 0.5\nclock forward 999999999\nclock forward 60\n");
+    const Result moved = inZone("UTC", {"run", "sample", "--frames", "60", "--input", forward, "--clock",
+                                        "9999-12-01T00:00:00Z", "--data-dir", (dir / "moved").string()});
+    EXPECT_EQ(moved.code, 1) << moved.out;
+    EXPECT_NE(
+        moved.out.find("error: clock forward 1e+09 (script line 2): the clock stays at 9999-12-01 00:00:00"),
+        std::string::npos)
+        << moved.out;
+    EXPECT_NE(moved.out.find("The clock moved forward 60 s to 9999-12-01 00:01:00"), std::string::npos)
+        << moved.out;
+
+    // A start moment outside the years 1 to 9999 in local time is a bad argument too.
+    const Result late = inZone("Europe/Berlin", {"run", "sample", "--clock", "9999-12-31T23:30:00Z",
+                                                 "--data-dir", (dir / "late").string()});
+    EXPECT_EQ(late.code, 2) << late.out;
+    EXPECT_NE(late.err.find("--clock \"9999-12-31T23:30:00Z\" is not a moment (outside the years 1 to 9999"),
+              std::string::npos)
+        << late.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "late"));
 }
 
 TEST_F(CommandTest, TriangulateToolReadsAnOutlineAndReportsBadLines) {

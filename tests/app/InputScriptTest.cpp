@@ -39,6 +39,16 @@ TEST(InputScriptTest, ABadLineIsReportedWithItsFileAndLine) {
         {"click\n", "s.txt:1: 'click' needs an object name"},
         {"press Gas\nwait 1\nrelease\n", "s.txt:3: 'release' needs an object name"},
         {"press   \n", "s.txt:1: 'press' needs an object name"},
+        // Numbers are finite, signed once and fit what they feed.
+        {"pointer 1e39 0\n", "s.txt:1: expected 'pointer X Y' in pixels"},
+        {"axis Vertical +-1\n", "s.txt:1: expected 'axis NAME VALUE'"},
+        {"at +-1\n", "s.txt:1: 'at' takes one number of seconds, 0 or more"},
+        {"clock forward nan\n", "s.txt:1: expected 'clock forward SECONDS' with 0 or more seconds"},
+        {"wait 1e9\nwait 1\n", "s.txt:2: 'wait 1' goes past 1e+09 s, the longest run"},
+        // What the message shows of the script is escaped.
+        {"key down \x01\x1b[2J\n", "s.txt:1: unknown key name '\\x01\\x1b[2J'"},
+        {"jump\xff\xc3\xa9\xc2\x9b\r\n", "s.txt:1: unknown command 'jump\\xff\xc3\xa9\\xc2\\x9b'"},
+        {"key down A\rB\n", "s.txt:1: unknown key name 'A\\rB'"},
     };
     for (const auto& c : cases) {
         InputScript s;

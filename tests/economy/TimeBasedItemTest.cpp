@@ -267,6 +267,25 @@ TEST(DateTimeCodeTest, TheCodeKeepsTheMomentAcrossADaylightSavingChange) {
     EXPECT_FALSE(DateTimeCode::Decode(DateTime::kMaxTicks + 1));
 }
 
+// The clock runs into the last second of the year 9999 (local time, an hour ahead of UTC) and a reward is
+// claimed there: the stored code is one the next start-up check reads.
+TEST_F(TimeBasedItemTest, AClaimAtTheEndOfTheYear9999IsReadBackAtTheNextStart) {
+    ZoneGuard berlin("Europe/Berlin");
+    engine->clock.Start(DateTime::kMaxTicks - 3600 * kSecond - 2 * kSecond);  // 23:59:58 CET
+    MakeController();
+    TimeBasedItem& item = MakeItem(5, true);
+    Step(5 * 60);
+    item.OnVideoShown();
+    ASSERT_TRUE(StoredClaim(5)) << Prefs().GetString("timebaseditem_5");
+    EXPECT_EQ(StoredClaim(5)->ToString(), "9999-12-31 23:59:59 +01:00");
+    log.Clear();
+    TimeBasedItem& next = MakeItem(5);
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(next.oldDate.utcTicks, StoredClaim(5)->utcTicks);
+    EXPECT_FALSE(next.available) << "the claim was a moment ago";
+}
+
 TEST_F(TimeBasedItemTest, ACoolDownAcrossADaylightSavingChangeLastsOneRealHour) {
     ZoneGuard berlin("Europe/Berlin");
     engine->clock.Start(DateTime::kUnixEpochTicks + 1'774'744'200LL * kSecond);  // 01:30 CET

@@ -19,6 +19,7 @@ struct ConfigSecret {
 
 template <>
 struct SettingText<ConfigSecret> {
+    static constexpr bool kMasked = true;
     static std::string Format(const ConfigSecret& v) { return "\"" + ConfigSecret::Mask(v.value) + "\""; }
     static bool Parse(std::string_view t, ConfigSecret& v) {
         return SettingText<std::string>::Parse(t, v.value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Matrix4x4.h"
 #include "platform/engine/Ray.h"
 #include "platform/engine/Rect.h"
@@ -20,6 +22,12 @@ class RenderTexture;
 // What a camera does to its image before it draws: fill it with the sky (its background colour when there is
 // no sky to draw), with the background colour, clear only depth, or nothing.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+constexpr auto NamesOf(CameraClearFlags) {
+    return std::array{EnumName<CameraClearFlags>{CameraClearFlags::Skybox, "Skybox"},
+                      EnumName<CameraClearFlags>{CameraClearFlags::SolidColor, "SolidColor"},
+                      EnumName<CameraClearFlags>{CameraClearFlags::Depth, "Depth"},
+                      EnumName<CameraClearFlags>{CameraClearFlags::Nothing, "Nothing"}};
+}
 
 // A view of the scene from its object's position, looking along its forward axis, drawn into its target
 // texture or, without one, into the screen. Enabled cameras on active objects render every frame in the

@@ -56,9 +56,15 @@ int64_t Clock::MachineUtcTicks() {
            std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
 }
 
-int64_t Clock::UtcTicks() const {
+int64_t Clock::RawTicks() const {
+    // Both parts stay far from the ends of 64 bits: a run lasts at most some billions of seconds (1e16
+    // ticks), and Advance keeps the moment within the years 1 to 9999.
     const int64_t run = followsMachine_ ? 0 : std::llround(elapsed_ * DateTime::kTicksPerSecond);
     return base_ + run + advanced_;
+}
+
+int64_t Clock::UtcTicks() const {
+    return DateTime::Clamp(RawTicks());
 }
 
 void Clock::Start(int64_t utcTicks) {
@@ -68,9 +74,14 @@ void Clock::Start(int64_t utcTicks) {
     advanced_ = 0;
 }
 
-void Clock::Advance(double seconds) {
-    if (!std::isfinite(seconds)) return;
-    advanced_ += std::llround(seconds * DateTime::kTicksPerSecond);
+bool Clock::Advance(double seconds) {
+    const double ticks = seconds * DateTime::kTicksPerSecond;
+    // Beyond the whole range the move cannot land inside it; this also keeps llround within 64 bits.
+    if (!std::isfinite(ticks) || std::fabs(ticks) > static_cast<double>(DateTime::kMaxTicks)) return false;
+    const int64_t target = UtcTicks() + std::llround(ticks);
+    if (!DateTime::InRange(target)) return false;
+    advanced_ += target - RawTicks();
+    return true;
 }
 
 void Clock::BeginFrame(double unscaledDeltaTime) {
@@ -131,7 +142,7 @@ std::optional<int64_t> Clock::ParseMoment(std::string_view text, std::string& er
         utcSeconds = wallSeconds - offset;
     }
     const int64_t ticks = DateTime::kUnixEpochTicks + utcSeconds * DateTime::kTicksPerSecond;
-    if (ticks < 0 || ticks > DateTime::kMaxTicks) return fail("out of range");
+    if (!DateTime::InRange(ticks)) return fail("outside the years 1 to 9999");
     return ticks;
 }
 

@@ -64,7 +64,7 @@ const NamedOperation* ComponentType::FindOperation(std::string_view operationNam
 bool ComponentType::AddOverride(std::string_view settingName, std::string_view text, std::string& error) {
     const Setting* s = FindSetting(settingName);
     if (!s) {
-        error = name + " has no setting \"" + std::string(settingName) + "\"";
+        error = name + " has no setting \"" + setting_text::Escaped(settingName) + "\"";
         return false;
     }
     if (!s->Writable()) {
@@ -72,7 +72,9 @@ bool ComponentType::AddOverride(std::string_view settingName, std::string_view t
         return false;
     }
     if (!s->CanParse(text)) {
-        error = "\"" + std::string(text) + "\" is not a value for " + name + "." + std::string(settingName);
+        error = "\"" + setting_text::Escaped(text) + "\" is not a value for " + name + "." +
+                std::string(settingName);
+        if (const std::string expected = s->Expected(); !expected.empty()) error += " (" + expected + ")";
         return false;
     }
     overrides.push_back({s, std::string(text)});

@@ -21,6 +21,23 @@ int32_t DateTime::LocalOffsetAt(int64_t utcTicks) {
     return static_cast<int32_t>(local.tm_gmtoff);
 }
 
+bool DateTime::InRange(int64_t utcTicks) {
+    if (utcTicks < 0 || utcTicks > kMaxTicks) return false;
+    // A zone's offset is less than a day, so only the first and the last day need the zone.
+    if (utcTicks >= kTicksPerDay && utcTicks <= kMaxTicks - kTicksPerDay) return true;
+    const int64_t local = utcTicks + int64_t{LocalOffsetAt(utcTicks)} * kTicksPerSecond;
+    return local >= 0 && local <= kMaxTicks;
+}
+
+int64_t DateTime::Clamp(int64_t utcTicks) {
+    if (InRange(utcTicks)) return utcTicks;
+    int64_t utc = utcTicks < 0 ? 0 : (utcTicks > kMaxTicks ? kMaxTicks : utcTicks);
+    const int64_t offset = int64_t{LocalOffsetAt(utc)} * kTicksPerSecond;
+    if (utc + offset > kMaxTicks) utc = kMaxTicks - offset;
+    if (utc + offset < 0) utc = -offset;
+    return utc;
+}
+
 DateTime DateTime::FromUtc(int64_t utcTicks) {
     return DateTime{utcTicks, LocalOffsetAt(utcTicks)};
 }

@@ -20,6 +20,11 @@ struct DateTime {
     // The moment in the machine's local zone (the TZ environment variable, else the system's zone).
     static DateTime FromUtc(int64_t utcTicks);
     static int32_t LocalOffsetAt(int64_t utcTicks);
+    // True when the moment lies in the years 1 to 9999 both in UTC and in local time, the range in which its
+    // ticks and its stored code stay valid.
+    static bool InRange(int64_t utcTicks);
+    // The nearest moment that is InRange.
+    static int64_t Clamp(int64_t utcTicks);
 
     int64_t localTicks() const { return utcTicks + int64_t{offsetSeconds} * kTicksPerSecond; }
     // "2026-12-23 10:00:00 +01:00" (fractions of a second left out).

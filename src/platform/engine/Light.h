@@ -1,12 +1,27 @@
 #pragma once
 
+#include <array>
+
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumName.h"
 
 namespace rc {
 
 enum class LightType { Spot = 0, Directional = 1, Point = 2, Area = 3 };
+constexpr auto NamesOf(LightType) {
+    return std::array{EnumName<LightType>{LightType::Spot, "Spot"},
+                      EnumName<LightType>{LightType::Directional, "Directional"},
+                      EnumName<LightType>{LightType::Point, "Point"},
+                      EnumName<LightType>{LightType::Area, "Area"}};
+}
+
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+constexpr auto NamesOf(LightShadows) {
+    return std::array{EnumName<LightShadows>{LightShadows::None, "None"},
+                      EnumName<LightShadows>{LightShadows::Hard, "Hard"},
+                      EnumName<LightShadows>{LightShadows::Soft, "Soft"}};
+}
 
 // A light source at its object's position, shining along its forward axis (spot and directional lights). A
 // disabled light lights nothing.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Vector3.h"
 
 namespace rc {
@@ -8,7 +11,19 @@ namespace rc {
 // Baked probes hold the image the scene was built with; real-time probes are rendered while the game runs,
 // either every frame or only when asked to (RenderProbe).
 enum class ReflectionProbeMode { Baked = 0, Realtime = 1, Custom = 2 };
+constexpr auto NamesOf(ReflectionProbeMode) {
+    return std::array{EnumName<ReflectionProbeMode>{ReflectionProbeMode::Baked, "Baked"},
+                      EnumName<ReflectionProbeMode>{ReflectionProbeMode::Realtime, "Realtime"},
+                      EnumName<ReflectionProbeMode>{ReflectionProbeMode::Custom, "Custom"}};
+}
+
 enum class ReflectionProbeRefreshMode { OnAwake = 0, EveryFrame = 1, ViaScripting = 2 };
+constexpr auto NamesOf(ReflectionProbeRefreshMode) {
+    return std::array{
+        EnumName<ReflectionProbeRefreshMode>{ReflectionProbeRefreshMode::OnAwake, "OnAwake"},
+        EnumName<ReflectionProbeRefreshMode>{ReflectionProbeRefreshMode::EveryFrame, "EveryFrame"},
+        EnumName<ReflectionProbeRefreshMode>{ReflectionProbeRefreshMode::ViaScripting, "ViaScripting"}};
+}
 
 // Captures the surroundings of its position into a cube map that nearby reflective materials sample. The
 // headless renderer keeps no image; it counts the captures and stamps them with the frame they were made in.

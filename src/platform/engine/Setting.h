@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ public:
     // False (value unchanged) when the text does not parse or the field cannot be set from text.
     virtual bool Set(Component& c, std::string_view text) const = 0;
     virtual bool CanParse(std::string_view text) const = 0;
+    // The text a value set from `text` shows as (what Get would return), or nullopt when `text` does not
+    // parse. Setting that text again gives the same value.
+    virtual std::optional<std::string> Reformat(std::string_view text) const = 0;
+    // What text the setting takes ("a finite number", "one of ..."), for a message that refuses a value;
+    // empty when there is nothing to say beyond the type.
+    virtual std::string Expected() const = 0;
+    // True for a field that prints masked (a credential): its text does not read back to its value.
+    virtual bool Masked() const = 0;
     // False for fields that only scene code wires (references).
     virtual bool Writable() const = 0;
     // Re-points references after a copy: `map` gives the copy of an object of the copied hierarchy, or the
@@ -48,10 +57,17 @@ struct RefRemap<std::vector<T>> {
     }
 };
 
+// The values an integer setting may take, when it is narrower than its type.
+template <class F>
+struct SettingBounds {
+    F min, max;
+};
+
 template <class C, class F>
 class MemberSetting final : public Setting {
 public:
-    MemberSetting(std::string name, F C::*member) : Setting(std::move(name)), member_(member) {}
+    MemberSetting(std::string name, F C::*member, std::optional<SettingBounds<F>> bounds = std::nullopt)
+        : Setting(std::move(name)), member_(member), bounds_(bounds) {}
 
     std::string Get(const Component& c) const override {
         if constexpr (TextReadable<F>)
@@ -62,7 +78,7 @@ public:
     bool Set(Component& c, std::string_view text) const override {
         if constexpr (TextWritable<F>) {
             F value = static_cast<C&>(c).*member_;
-            if (!SettingText<F>::Parse(text, value)) return false;
+            if (!Parse(text, value)) return false;
             static_cast<C&>(c).*member_ = std::move(value);
             return true;
         } else {
@@ -72,10 +88,36 @@ public:
     bool CanParse(std::string_view text) const override {
         if constexpr (TextWritable<F> && std::is_default_constructible_v<F>) {
             F value{};
-            return SettingText<F>::Parse(text, value);
+            return Parse(text, value);
         } else {
             return false;
         }
+    }
+    std::optional<std::string> Reformat(std::string_view text) const override {
+        if constexpr (TextWritable<F> && TextReadable<F> && std::is_default_constructible_v<F>) {
+            F value{};
+            if (!Parse(text, value)) return std::nullopt;
+            return SettingText<F>::Format(value);
+        } else {
+            return std::nullopt;
+        }
+    }
+    std::string Expected() const override {
+        if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+            if (bounds_)
+                return "a whole number from " + std::to_string(bounds_->min) + " to " +
+                       std::to_string(bounds_->max);
+        }
+        if constexpr (requires { SettingText<F>::Expected(); })
+            return SettingText<F>::Expected();
+        else
+            return {};
+    }
+    bool Masked() const override {
+        if constexpr (requires { SettingText<F>::kMasked; })
+            return SettingText<F>::kMasked;
+        else
+            return false;
     }
     bool Writable() const override { return TextWritable<F>; }
     void Remap(Component& c, const std::function<Object*(Object*)>& map) const override {
@@ -83,7 +125,17 @@ public:
     }
 
 private:
+    bool Parse(std::string_view text, F& value) const requires TextWritable<F> {
+        F parsed = value;
+        if (!SettingText<F>::Parse(text, parsed)) return false;
+        if constexpr (std::is_arithmetic_v<F>)
+            if (bounds_ && (parsed < bounds_->min || parsed > bounds_->max)) return false;
+        value = std::move(parsed);
+        return true;
+    }
+
     F C::*member_;
+    std::optional<SettingBounds<F>> bounds_;
 };
 
 // A public operation without arguments that scene data calls by name (animation events, bound buttons).
@@ -105,11 +157,18 @@ public:
         out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member)));
         return *this;
     }
+    // An integer setting that takes only values from `min` to `max` (a counter that must not overflow).
+    template <std::integral F, class Base>
+    requires std::is_base_of_v<Base, C> SettingList& Add(std::string name, F Base::*member, F min, F max) {
+        out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member),
+                                                             SettingBounds<F>{min, max}));
+        return *this;
+    }
 
     template <class Base>
-        requires std::is_base_of_v<Base, C>
-    SettingList& Operation(std::string name, void (Base::*operation)()) {
-        operations_.push_back({std::move(name), [operation](Component& c) { (static_cast<C&>(c).*operation)(); }});
+    requires std::is_base_of_v<Base, C> SettingList& Operation(std::string name, void (Base::*operation)()) {
+        operations_.push_back(
+            {std::move(name), [operation](Component& c) { (static_cast<C&>(c).*operation)(); }});
         return *this;
     }
 

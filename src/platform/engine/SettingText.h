@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Color.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Vector2.h"
 #include "platform/engine/Vector3.h"
@@ -21,14 +22,25 @@ class SceneObject;
 
 // How a setting's value reads and writes as text: for --set, inspect and scene files. Specialise
 // SettingText<T> for a new field type; Parse returns false (leaving the value alone) on text it cannot take.
+// An optional `static std::string Expected()` says what the text may be, for the message that refuses it.
 template <class T>
 struct SettingText;
 
 namespace setting_text {
+// Shortest text that reads back to the same float (`v` is rounded to a float first).
 std::string FormatFloat(double v);
+// Shortest text that reads back to the same double.
+std::string FormatDouble(double v);
+// A finite decimal number, optionally signed once and followed by 'f'; spaces around it are ignored.
 bool ParseFloat(std::string_view text, double& out);
+// True when `v` (finite) rounds to a finite float.
+bool FitsFloat(double v);
+// A whole decimal number that fits in 64 bits, optionally signed once; spaces around it are ignored.
 bool ParseInteger(std::string_view text, long long& out);
 std::string_view Trim(std::string_view text);
+// The text as it may be shown in a message: control bytes and bytes that are not UTF-8 written as escapes
+// (\n, \t, \r, \xNN), everything else as it is.
+std::string Escaped(std::string_view text);
 // Splits "[a, b, c]" or "a, b, c" into trimmed items; false when brackets do not match.
 bool SplitList(std::string_view text, std::vector<std::string_view>& items);
 std::string NameOf(const Object* o);
@@ -48,6 +60,10 @@ struct SettingText<bool> {
 template <std::integral T>
 requires(!std::same_as<T, bool>) struct SettingText<T> {
     static std::string Format(T v) { return std::to_string(v); }
+    static std::string Expected() {
+        return "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
+    }
     static bool Parse(std::string_view t, T& v) {
         long long x;
         if (!setting_text::ParseInteger(t, x)) return false;
@@ -60,28 +76,48 @@ requires(!std::same_as<T, bool>) struct SettingText<T> {
     }
 };
 
+// Finite numbers only: NaN, infinities and numbers beyond the type's range are refused.
 template <std::floating_point T>
 struct SettingText<T> {
-    static std::string Format(T v) { return setting_text::FormatFloat(v); }
+    static std::string Format(T v) {
+        if constexpr (std::same_as<T, float>)
+            return setting_text::FormatFloat(v);
+        else
+            return setting_text::FormatDouble(static_cast<double>(v));
+    }
+    static std::string Expected() { return "a finite number"; }
     static bool Parse(std::string_view t, T& v) {
         double x;
         if (!setting_text::ParseFloat(t, x)) return false;
+        if constexpr (std::same_as<T, float>)
+            if (!setting_text::FitsFloat(x)) return false;
         v = static_cast<T>(x);
         return true;
     }
 };
 
-// Enumerations read and write as their underlying integer.
+// Enumerations write as their underlying integer and read as the name or the number of one of their values
+// (NamesOf, see EnumName.h); other numbers are refused.
 template <class T>
 requires std::is_enum_v<T>
 struct SettingText<T> {
     using U = std::underlying_type_t<T>;
     static std::string Format(T v) { return SettingText<U>::Format(static_cast<U>(v)); }
+    static std::string Expected() {
+        std::string out = "one of";
+        for (const EnumName<T>& n : NamesOf(T{}))
+            out += (out.size() > 6 ? ", " : " ") + std::string(n.name) + " (" + Format(n.value) + ")";
+        return out;
+    }
     static bool Parse(std::string_view t, T& v) {
+        t = setting_text::Trim(t);
+        for (const EnumName<T>& n : NamesOf(T{}))
+            if (n.name == t) return v = n.value, true;
         U u;
         if (!SettingText<U>::Parse(t, u)) return false;
-        v = static_cast<T>(u);
-        return true;
+        for (const EnumName<T>& n : NamesOf(T{}))
+            if (static_cast<U>(n.value) == u) return v = n.value, true;
+        return false;
     }
 };
 
@@ -99,18 +135,21 @@ struct SettingText<std::string> {
 template <>
 struct SettingText<Vector2> {
     static std::string Format(Vector2 v);
+    static std::string Expected() { return "(x, y) of finite numbers"; }
     static bool Parse(std::string_view t, Vector2& v);
 };
 
 template <>
 struct SettingText<Vector3> {
     static std::string Format(Vector3 v);
+    static std::string Expected() { return "(x, y, z) of finite numbers"; }
     static bool Parse(std::string_view t, Vector3& v);
 };
 
 template <>
 struct SettingText<Color> {
     static std::string Format(Color v);
+    static std::string Expected() { return "(r, g, b) or (r, g, b, a) of finite numbers"; }
     static bool Parse(std::string_view t, Color& v);
 };
 
@@ -130,6 +169,8 @@ struct SettingText<std::vector<T>> {
         }
         return out + "]";
     }
+    static std::string Expected() requires requires { SettingText<T>::Expected(); }
+    { return "a list [a, b, ...], each " + SettingText<T>::Expected(); }
     static bool Parse(std::string_view t, std::vector<T>& v) requires requires(T x) {
         SettingText<T>::Parse(t, x);
     }

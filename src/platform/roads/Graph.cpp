@@ -107,7 +107,7 @@ void Graph::Settings(SettingList<Graph>& s) {
         .Add("minRoadAngle", &Graph::minRoadAngle)
         .Add("nodeSizePerScale", &Graph::nodeSizePerScale)
         .Add("nodeMaterial", &Graph::nodeMaterial)
-        .Add("nodeCounter", &Graph::nodeCounter);
+        .Add("nodeCounter", &Graph::nodeCounter, 0, kMaxNodeCounter);
 }
 
 void Graph::Awake() {

@@ -49,8 +49,10 @@ public:
     // Every new node starts with it; loaded from "ZoZiResources/NodeMaterial" at Awake when not set.
     std::shared_ptr<Material> nodeMaterial;
     // Counts the nodes made; new nodes are named "Node" + the counter. The designer steps it back after
-    // destroying a node it could not connect.
+    // destroying a node it could not connect. Set from text it takes 0 to kMaxNodeCounter, which leaves room
+    // for more nodes than a designer ever makes before the counter could overflow.
     int nodeCounter = 0;
+    static constexpr int kMaxNodeCounter = 1'000'000'000;
 
     static void Settings(SettingList<Graph>& s);
     void Awake() override;

@@ -1,15 +1,24 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "platform/engine/Color.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/UiDescribable.h"
 
 namespace rc {
 
 // How a filled image grows from empty to full.
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+constexpr auto NamesOf(FillMethod) {
+    return std::array{EnumName<FillMethod>{FillMethod::Horizontal, "Horizontal"},
+                      EnumName<FillMethod>{FillMethod::Vertical, "Vertical"},
+                      EnumName<FillMethod>{FillMethod::Radial90, "Radial90"},
+                      EnumName<FillMethod>{FillMethod::Radial180, "Radial180"},
+                      EnumName<FillMethod>{FillMethod::Radial360, "Radial360"}};
+}
 
 // An image drawn only in part, as an indicator (a cool-down, a gauge): fill 0 shows nothing, 1 all of it.
 // The fill stays within 0..1 whatever the caller passes, so reading it back tells whether it is full.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/EnumName.h"
 #include "platform/engine/Ref.h"
 
 namespace rc {
@@ -12,6 +15,10 @@ class VehicleController;
 // accelerometer scheme steers by tilting the device. Both take gas and brake from the on-screen buttons or
 // the keyboard. The values match the mission's ControlsType.
 enum class ControlScheme { Simple = 0, Accelerometer = 1 };
+constexpr auto NamesOf(ControlScheme) {
+    return std::array{EnumName<ControlScheme>{ControlScheme::Simple, "Simple"},
+                      EnumName<ControlScheme>{ControlScheme::Accelerometer, "Accelerometer"}};
+}
 
 // Turns the player's controls into driving inputs for a VehicleController: the keyboard (W / Up arrow gas,
 // S / Down arrow brake and reverse, A / Left arrow and D / Right arrow steering, Space handbrake), the hold

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -51,6 +52,13 @@ TEST(ClockTest, ParsesMomentsAndExplainsWhatItCannotRead) {
         {"23.12.2026", std::nullopt},
         {"", std::nullopt},
         {"2026-12-23T10:00:00Zjunk", std::nullopt},
+        // The years 1 to 9999, in UTC and in local time alike.
+        {"9999-12-31T23:59:59Z", std::nullopt},  // 10000-01-01 00:59:59 in Berlin
+        {"9999-12-31T22:59:59Z", DateTime::kMaxTicks - 3600 * kSecond - 9'999'999},
+        {"9999-12-31T23:59:59", DateTime::kMaxTicks - 3600 * kSecond - 9'999'999},
+        {"9999-12-31T23:59:59-01:00", std::nullopt},
+        {"0001-01-01T00:30:00+01:00", std::nullopt},
+        {"0001-01-01T01:00:00+01:00", 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -59,6 +67,36 @@ TEST(ClockTest, ParsesMomentsAndExplainsWhatItCannotRead) {
             EXPECT_NE(error.find("is not a moment"), std::string::npos) << c.text;
         }
     }
+    if (saved)
+        setenv("TZ", saved->c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+// Near the end of the year 9999 in a zone ahead of UTC: the clock never shows a moment past it, whether it
+// runs with the frames or is moved.
+TEST(ClockTest, TheClockKeepsToTheYears1To9999) {
+    const char* old = std::getenv("TZ");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    const int64_t lastLocal = DateTime::kMaxTicks - 3600 * kSecond;  // 9999-12-31 23:59:59.9999999 CET
+    Engine::Options o;
+    o.clockStart = lastLocal - 10'000'000 - 9'999'999;  // two seconds before the end, less a tick
+    Engine engine(o);
+    for (int i = 0; i < 600; ++i) engine.Step(1.0 / 60);
+    EXPECT_EQ(engine.clock.UtcTicks(), lastLocal) << engine.clock.Now().ToString();
+    EXPECT_EQ(engine.clock.Now().ToString(), "9999-12-31 23:59:59 +01:00");
+    EXPECT_FALSE(engine.clock.Advance(1));
+    EXPECT_FALSE(engine.clock.Advance(1e300));
+    EXPECT_FALSE(engine.clock.Advance(std::nan("")));
+    EXPECT_EQ(engine.clock.UtcTicks(), lastLocal) << "a refused move leaves the clock where it was";
+    // Moving back starts from the moment shown, not from where the frames would have taken it.
+    EXPECT_TRUE(engine.clock.Advance(-1));
+    EXPECT_EQ(engine.clock.UtcTicks(), lastLocal - kSecond);
+    EXPECT_FALSE(engine.clock.Advance(-4e11)) << "back past the year 1";
+    EXPECT_EQ(engine.clock.UtcTicks(), lastLocal - kSecond);
     if (saved)
         setenv("TZ", saved->c_str(), 1);
     else
