@@ -207,11 +207,15 @@ int RunCli(int argc, char** argv) {
         }
         if (*secondsOpt) {
             double s = 0;
-            if (!setting_text::ParseFloat(seconds, s) || !(s > 0) || s / run.dt > Runtime::kMaxFrames) {
+            // The run lasts the seconds rounded to whole frames: at least one, at most kMaxFrames.
+            if (!setting_text::ParseFloat(seconds, s) || !(s / run.dt >= 0.5) ||
+                s / run.dt > Runtime::kMaxFrames) {
                 const auto most = static_cast<long long>(std::floor(Runtime::kMaxFrames * run.dt));
                 BadValue("--seconds", seconds,
-                         "a number of seconds more than 0 and at most " + std::to_string(most) + " (" +
-                             std::to_string(Runtime::kMaxFrames) + " frames of the step)");
+                         "a number of seconds that makes at least one frame (half a step, " +
+                             setting_text::FormatFloat(run.dt / 2) + " s) and at most " +
+                             std::to_string(most) + " (" + std::to_string(Runtime::kMaxFrames) +
+                             " frames of the step)");
                 return Runtime::kBadArguments;
             }
             run.seconds = s;
