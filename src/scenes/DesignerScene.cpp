@@ -24,6 +24,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
@@ -136,8 +137,10 @@ void BuildDesignerScene(Engine& engine) {
     spawnPoint.transform().localPosition = spawn;
     SceneObject& car = BuildCar(engine, spawn);
 
-    SceneObject& panel = engine.CreateObject("Cell Panel");
-    panel.AddComponent<TextLabel>().text = "Cell selected: tune it, pick a building type, regenerate";
+    SceneObject& panel =
+        SceneWidgets(engine)
+            .Label("Cell Panel", nullptr, "Cell selected: tune it, pick a building type, regenerate")
+            .sceneObject();
 
     auto lines = std::make_shared<Material>("Lines");
     lines->name = "GlineMat";

@@ -1,6 +1,5 @@
 #include "scenes/MenuScene.h"
 
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/OpenUrl.h"
 #include "flow/SceneTime.h"
 #include "platform/engine/Camera.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
@@ -41,18 +41,15 @@ void BuildMenuScene(Engine& engine) {
     camera.tag = "MainCamera";
     camera.AddComponent<Camera>().clearFlags = CameraClearFlags::SolidColor;
 
+    const SceneWidgets widgets(engine);
     SceneObject& menu = engine.CreateObject("Menu");
-    engine.CreateObject("Title", &menu.transform()).AddComponent<TextLabel>().text = "rocketcity";
+    widgets.Label("Title", &menu, "rocketcity");
     for (const MenuEntry& entry : kEntries) {
-        SceneObject& item = engine.CreateObject(entry.object, &menu.transform());
-        item.AddComponent<TextLabel>().text = entry.caption;
-        LoadLevelOnClickAsync& load = item.AddComponent<LoadLevelOnClickAsync>();
-        load.levelName = entry.scene;
-        item.AddComponent<Button>().AddOperation(load, "OnClick");
+        Button& item = widgets.SceneButton(entry.object, &menu, entry.caption, entry.scene);
         // A scene that is not part of this build has no button.
-        if (!engine.sceneRegistry().Find(entry.scene)) item.SetActive(false);
+        if (!engine.sceneRegistry().Find(entry.scene)) item.sceneObject().SetActive(false);
     }
-    SceneObject& web = engine.CreateObject("WebsiteButton", &menu.transform());
+    SceneObject& web = widgets.Child("WebsiteButton", &menu);
     web.AddComponent<TextLabel>().text = "Website";
     OpenUrl& url = web.AddComponent<OpenUrl>();
     url.andoidURL = url.iosURL = url.wp8URL = kWebPage;

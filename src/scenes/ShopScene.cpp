@@ -10,42 +10,17 @@
 #include "economy/ShopItem.h"
 #include "economy/ShopListItem.h"
 #include "economy/TimeBasedItem.h"
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/SceneTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
 namespace {
-
-SceneObject& Child(Engine& engine, std::string name, SceneObject* parent) {
-    return engine.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
-}
-
-TextLabel& Label(Engine& engine, std::string name, SceneObject* parent, std::string text) {
-    SceneObject& o = Child(engine, std::move(name), parent);
-    return o.AddComponent<TextLabel>([&](TextLabel& l) { l.text = std::move(text); });
-}
-
-Button& MakeButton(Engine& engine, std::string name, SceneObject* parent) {
-    return Child(engine, std::move(name), parent).AddComponent<Button>();
-}
-
-Button& OperationButton(Engine& engine, std::string name, SceneObject* parent, Component& target,
-                        std::string_view operation) {
-    Button& b = MakeButton(engine, std::move(name), parent);
-    b.AddOperation(target, operation);
-    return b;
-}
-
-SceneObject& Hidden(SceneObject& o) {
-    o.SetActive(false);
-    return o;
-}
 
 struct Consumable {
     const char* name;
@@ -54,11 +29,12 @@ struct Consumable {
 };
 
 ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c) {
-    SceneObject& o = Child(engine, c.name, &panel);
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(c.name, &panel);
     Button& buy = o.AddComponent<Button>();
-    TextLabel& price = Label(engine, std::string(c.name) + "Price", &o, "");
-    TextLabel& quantity = Label(engine, std::string(c.name) + "Quantity", &o, "");
-    SceneObject& soldOut = Label(engine, std::string(c.name) + "SoldOut", &o, "Sold out").sceneObject();
+    TextLabel& price = widgets.Label(std::string(c.name) + "Price", &o, "");
+    TextLabel& quantity = widgets.Label(std::string(c.name) + "Quantity", &o, "");
+    SceneObject& soldOut = widgets.Label(std::string(c.name) + "SoldOut", &o, "Sold out").sceneObject();
     ShopItem& item = o.AddComponent<ShopItem>([&](ShopItem& s) {
         s.itemIndex = c.index;
         s.price = c.price;
@@ -80,10 +56,12 @@ struct Lock {
 };
 
 LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
-    SceneObject& o = Child(engine, l.name, &panel);
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(l.name, &panel);
     SceneObject* overlay = nullptr;
     // Overlays start hidden: a lock item shows its overlay when it locks, and leaves it alone once unlocked.
-    if (!l.global) overlay = &Hidden(Label(engine, std::string(l.name) + "Lock", &o, "Locked").sceneObject());
+    if (!l.global)
+        overlay = &widgets.Hidden(widgets.Label(std::string(l.name) + "Lock", &o, "Locked").sceneObject());
     LockItem& item = o.AddComponent<LockItem>([&](LockItem& i) {
         i.typeLock = l.type;
         i.itemIndex = l.index;
@@ -92,19 +70,20 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
         i.useGlobalLock = l.global;
         i.localLockUI = overlay;
     });
-    OperationButton(engine, std::string("Unlock") + l.name, &o, item, "ShowLockDialog");
+    widgets.OperationButton(std::string("Unlock") + l.name, &o, item, "ShowLockDialog");
     return item;
 }
 
 TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, const char* name, const char* button,
                                 int32_t index) {
-    SceneObject& o = Child(engine, name, &panel);
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(name, &panel);
     FilledSprite& indicator =
-        Child(engine, std::string(name) + "Indicator", &o).AddComponent<FilledSprite>([](FilledSprite& f) {
+        widgets.Child(std::string(name) + "Indicator", &o).AddComponent<FilledSprite>([](FilledSprite& f) {
             f.fillMethod = FillMethod::Radial360;
         });
-    SceneObject& ready = Label(engine, std::string(name) + "Ready", &o, "Ready!").sceneObject();
-    TextLabel& timer = Label(engine, std::string(name) + "Timer", &o, "");
+    SceneObject& ready = widgets.Label(std::string(name) + "Ready", &o, "Ready!").sceneObject();
+    TextLabel& timer = widgets.Label(std::string(name) + "Timer", &o, "");
     TimeBasedItem& item = o.AddComponent<TimeBasedItem>([&](TimeBasedItem& t) {
         t.itemIndex = index;
         // Claimable at once on a fresh install: the first claim starts the cool-down.
@@ -113,13 +92,14 @@ TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, const char* 
         t.availableEffect = &ready;
         t.timerLabel = &timer;
     });
-    OperationButton(engine, button, &o, item, "ShowUserDialog");
+    widgets.OperationButton(button, &o, item, "ShowUserDialog");
     return item;
 }
 
 }  // namespace
 
 void BuildShopScene(Engine& engine) {
+    const SceneWidgets widgets(engine);
     auto success = engine.resources.LoadAudioClip("Sounds/success");
     auto deny = engine.resources.LoadAudioClip("Sounds/deny");
 
@@ -129,7 +109,7 @@ void BuildShopScene(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    TextLabel& wallet = Label(engine, "CurrencyLabel", nullptr, "0");
+    TextLabel& wallet = widgets.Label("CurrencyLabel", nullptr, "0");
 
     // The shop, with its consumables below the controller so that it links them to their one-time items.
     SceneObject& shopRoot = engine.CreateObject("Shop");
@@ -138,20 +118,20 @@ void BuildShopScene(Engine& engine) {
         c.successSound = success;
         c.denySound = deny;
     });
-    SceneObject& panel = Child(engine, "ShopPanel", &shopRoot);
+    SceneObject& panel = widgets.Child("ShopPanel", &shopRoot);
     ShopItem& fuel = MakeConsumable(engine, panel, {"Fuel", 0, 50, 3, false});
     MakeConsumable(engine, panel, {"Shield", 1, 100, 9, true});
     ShopItem& turbo = MakeConsumable(engine, panel, {"Turbo", 2, 200, 2, false});
-    OperationButton(engine, "UseFuel", &panel, fuel, "UseItem");
-    OperationButton(engine, "CloseShop", &panel, shop, "CloseShop");
+    widgets.OperationButton("UseFuel", &panel, fuel, "UseItem");
+    widgets.OperationButton("CloseShop", &panel, shop, "CloseShop");
 
-    SceneObject& dialog = Hidden(Child(engine, "BuyDialog", &shopRoot));
-    TextLabel& buyPrice = Label(engine, "BuyPrice", &dialog, "");
-    OperationButton(engine, "BuyYes", &dialog, shop, "DialogYes");
-    OperationButton(engine, "BuyNo", &dialog, shop, "CloseDialog");
+    SceneObject& dialog = widgets.Hidden(widgets.Child("BuyDialog", &shopRoot));
+    TextLabel& buyPrice = widgets.Label("BuyPrice", &dialog, "");
+    widgets.OperationButton("BuyYes", &dialog, shop, "DialogYes");
+    widgets.OperationButton("BuyNo", &dialog, shop, "CloseDialog");
     SceneObject& liveryLock =
-        Hidden(Label(engine, "LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
-    OperationButton(engine, "OpenShop", nullptr, shop, "ShowShop");
+        widgets.Hidden(widgets.Label("LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
+    widgets.OperationButton("OpenShop", nullptr, shop, "ShowShop");
 
     shop.shopUI = &panel;
     shop.dialogUI = &dialog;
@@ -160,8 +140,8 @@ void BuildShopScene(Engine& engine) {
 
     // The one-time item that the first Turbo unlocks.
     SceneObject& liveries = engine.CreateObject("Liveries");
-    SceneObject& red = Child(engine, "RedLivery", &liveries);
-    Label(engine, "RedLiveryName", &red, "Red livery");
+    SceneObject& red = widgets.Child("RedLivery", &liveries);
+    widgets.Label("RedLiveryName", &red, "Red livery");
     turbo.unlockableItem = &red.AddComponent<ShopListItem>([](ShopListItem& l) { l.lockOnStart = true; });
 
     // Locks: a global one opened by an advert on the maps panel; on the garage panel a local one bought for
@@ -171,37 +151,37 @@ void BuildShopScene(Engine& engine) {
     RewardedVideoController& videos = rewardsRoot.AddComponent<RewardedVideoController>();
     SceneObject& maps = engine.CreateObject("Maps");
     LockItem& nightMap = MakeLock(engine, maps, {"NightMap", TypeOfLock::Simple, 0, 100, true});
-    SceneObject& garage = Hidden(engine.CreateObject("Garage"));
+    SceneObject& garage = widgets.Hidden(engine.CreateObject("Garage"));
     LockItem& goldTruck = MakeLock(engine, garage, {"GoldTruck", TypeOfLock::Shop, 1, 150, false});
     LockItem& desertMap = MakeLock(engine, garage, {"DesertMap", TypeOfLock::Simple, 2, 100, false});
-    MakeButton(engine, "OpenGarage", nullptr)
+    widgets.MakeButton("OpenGarage", nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (m) m->SetActive(false);
             if (g) g->SetActive(true);
         });
-    MakeButton(engine, "OpenMaps", nullptr)
+    widgets.MakeButton("OpenMaps", nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (g) g->SetActive(false);
             if (m) m->SetActive(true);
         });
 
-    SceneObject& simpleOverlay =
-        Hidden(Label(engine, "SimpleLockOverlay", &rewardsRoot, "Locked: watch an advert").sceneObject());
+    SceneObject& simpleOverlay = widgets.Hidden(
+        widgets.Label("SimpleLockOverlay", &rewardsRoot, "Locked: watch an advert").sceneObject());
     SceneObject& shopOverlay =
-        Hidden(Label(engine, "ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
-    SceneObject& simpleDialog = Hidden(Child(engine, "SimpleLockDialog", &rewardsRoot));
-    Label(engine, "SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
-    OperationButton(engine, "WatchAdYes", &simpleDialog, videos, "SimpleLockDialogYes");
-    OperationButton(engine, "WatchAdNo", &simpleDialog, videos, "CloseSimpleLockDialog");
-    SceneObject& shopDialog = Hidden(Child(engine, "ShopLockDialog", &rewardsRoot));
-    TextLabel& lockPrice = Label(engine, "LockPrice", &shopDialog, "");
-    TextLabel& lockDeduction = Label(engine, "LockDeduction", &shopDialog, "");
-    OperationButton(engine, "ShopLockYes", &shopDialog, videos, "ShopLockDialogYes");
-    OperationButton(engine, "ShopLockNo", &shopDialog, videos, "CloseShopLockDialog");
-    SceneObject& rewardDialog = Hidden(Child(engine, "RewardDialog", &rewardsRoot));
-    TextLabel& rewardAmount = Label(engine, "RewardAmount", &rewardDialog, "");
-    OperationButton(engine, "RewardYes", &rewardDialog, videos, "RewardDialogYes");
-    OperationButton(engine, "RewardNo", &rewardDialog, videos, "CloseRewardDialog");
+        widgets.Hidden(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
+    SceneObject& simpleDialog = widgets.Hidden(widgets.Child("SimpleLockDialog", &rewardsRoot));
+    widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
+    widgets.OperationButton("WatchAdYes", &simpleDialog, videos, "SimpleLockDialogYes");
+    widgets.OperationButton("WatchAdNo", &simpleDialog, videos, "CloseSimpleLockDialog");
+    SceneObject& shopDialog = widgets.Hidden(widgets.Child("ShopLockDialog", &rewardsRoot));
+    TextLabel& lockPrice = widgets.Label("LockPrice", &shopDialog, "");
+    TextLabel& lockDeduction = widgets.Label("LockDeduction", &shopDialog, "");
+    widgets.OperationButton("ShopLockYes", &shopDialog, videos, "ShopLockDialogYes");
+    widgets.OperationButton("ShopLockNo", &shopDialog, videos, "CloseShopLockDialog");
+    SceneObject& rewardDialog = widgets.Hidden(widgets.Child("RewardDialog", &rewardsRoot));
+    TextLabel& rewardAmount = widgets.Label("RewardAmount", &rewardDialog, "");
+    widgets.OperationButton("RewardYes", &rewardDialog, videos, "RewardDialogYes");
+    widgets.OperationButton("RewardNo", &rewardDialog, videos, "CloseRewardDialog");
 
     videos.lockItems = {&nightMap, &goldTruck, &desertMap};
     videos.currencyLabel = &wallet;
@@ -221,11 +201,9 @@ void BuildShopScene(Engine& engine) {
     MakeHourlyReward(engine, hourly, "HourlyBonus", "ClaimBonus", 1);
 
     // Back to the menu, once the game has one.
-    Button& menu = MakeButton(engine, "MenuButton", nullptr);
+    Button& menu = widgets.MakeButton("MenuButton", nullptr);
     menu.interactable = engine.sceneRegistry().Find("menu") != nullptr;
-    LoadLevelOnClickAsync& toMenu = menu.sceneObject().AddComponent<LoadLevelOnClickAsync>();
-    toMenu.levelName = "menu";
-    menu.AddOperation(toMenu, "OnClick");
+    widgets.LoadsScene(menu, "menu");
 }
 
 }  // namespace rc
