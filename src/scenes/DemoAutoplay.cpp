@@ -1,4 +1,4 @@
-#include "app/DemoAutoplay.h"
+#include "scenes/DemoAutoplay.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/MissionAutoplay.h"
+#include "scenes/MissionAutoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/Runtime.h"
 #include "economy/ShopController.h"
 #include "mission/BestScore.h"
 #include "mission/BigRedButton.h"
@@ -48,7 +47,7 @@ void MissionAutoplay::BeforeFrame(Engine& engine) {
         case Phase::Lever:
             if (!game->isStart && now - phaseStart_ >= kCarouselStep) {
                 Say("pull the engine lever");
-                Runtime::Click(engine, "LeverImage");
+                Click(engine, "LeverImage");
             }
             if (game->isStart) {
                 phase_ = Phase::Driving;
@@ -79,12 +78,12 @@ void MissionAutoplay::Choose(Engine& engine) {
     RLSelect* select = RLSelect::Instance.Get();
     if (!select) return;
     if (carouselTurns_ < static_cast<int>(std::size(kTurns))) {
-        Runtime::Click(engine, kTurns[carouselTurns_++]);
+        Click(engine, kTurns[carouselTurns_++]);
         Say("carousel shows livery " + std::to_string(select->levelIndex));
         return;
     }
     Say("load livery " + std::to_string(select->levelIndex));
-    Runtime::Click(engine, "LoadButton");
+    Click(engine, "LoadButton");
     phase_ = RLGame::Instance->is2dMode ? Phase::Lever : Phase::Driving;
     phaseStart_ = now;
 }
@@ -118,7 +117,7 @@ void MissionAutoplay::Drive(Engine& engine, RLGame& game) {
             std::snprintf(text, sizeof text, "end the run at %.0f s with %d units driven",
                           engine.time.time - runStart_, game.Score());
             Say(text);
-            Runtime::Click(engine, "FinishButton");
+            Click(engine, "FinishButton");
             return;
         }
         // The route between checkpoints runs through the fuel cans; a rise of the gauge is a can taken.
@@ -160,18 +159,18 @@ void MissionAutoplay::Launch(Engine& engine, RLGame& game, BigRedButton& launche
         SceneObject* target = launcher.target.Get();
         Say("stopped in " + (target ? target->name : std::string("the target area")) + ", open the doors");
         launching_ = true;
-        Runtime::Click(engine, "DoorButton");
+        Click(engine, "DoorButton");
         return;
     }
     if (Shown(game.rocketButton)) {
         if (anim.IsPlaying("Opora_ready")) return;  // the supports are still going down
         Say("raise the rocket");
-        Runtime::Click(engine, "RocketButton");
+        Click(engine, "RocketButton");
     } else if (Shown(game.launchButton)) {
         if (anim.IsPlaying("Rocket_ready")) return;
         Say("fire");
         countBefore_ = game.countPickUpItems;
-        Runtime::Click(engine, "LaunchButton");
+        Click(engine, "LaunchButton");
     } else if (!Shown(game.disableButton) && !game.isDoorOpen) {
         ++launches_;
         launching_ = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/AutoplayDriver.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 

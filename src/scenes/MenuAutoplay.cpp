@@ -1,6 +1,5 @@
-#include "app/MenuAutoplay.h"
+#include "scenes/MenuAutoplay.h"
 
-#include "app/Runtime.h"
 #include "flow/ScreenshotMaker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -23,7 +22,7 @@ bool MenuAutoplay::Settled(Engine& engine, const std::string& scene, double sett
 
 void MenuAutoplay::Click(Engine& engine, const std::string& button) {
     Log::Info("autoplay: clicking " + button + " in " + engine.activeSceneName());
-    Runtime::Click(engine, button);
+    AutoplayDriver::Click(engine, button);
 }
 
 void MenuAutoplay::BeforeFrame(Engine& engine) {

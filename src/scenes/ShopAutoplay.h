@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/AutoplayDriver.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 

@@ -1,4 +1,4 @@
-#include "app/DesignerAutoplay.h"
+#include "scenes/DesignerAutoplay.h"
 
 #include <sstream>
 

@@ -1,9 +1,8 @@
-#include "app/ShopAutoplay.h"
+#include "scenes/ShopAutoplay.h"
 
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "app/Runtime.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -105,7 +104,7 @@ ShopAutoplay::Task ShopAutoplay::WatchAdvert(std::string what, std::string noBut
         if (!advertSeen_) {
             if (waited < kAdvertWait) return false;
             Say("no advert came for " + what + "; closing the dialog");
-            Runtime::Click(engine, noButton);
+            Click(engine, noButton);
             return true;
         }
         after(engine);
@@ -128,8 +127,8 @@ void ShopAutoplay::ClaimReward(std::string reward, std::string button) {
             return true;
         }
         Say("claiming " + reward);
-        Runtime::Click(engine, button);
-        if (Shows(engine, "RewardDialog")) Runtime::Click(engine, "RewardYes");
+        Click(engine, button);
+        if (Shows(engine, "RewardDialog")) Click(engine, "RewardYes");
         return true;
     });
     tasks_.insert(tasks_.end(), WatchAdvert(reward, "RewardNo", [reward](Engine& engine) {
@@ -150,8 +149,8 @@ void ShopAutoplay::UnlockByAdvert(std::string lock) {
             return true;
         }
         Say("unlocking " + lock + " with an advert");
-        Runtime::Click(engine, "Unlock" + lock);
-        if (Shows(engine, "SimpleLockDialog")) Runtime::Click(engine, "WatchAdYes");
+        Click(engine, "Unlock" + lock);
+        if (Shows(engine, "SimpleLockDialog")) Click(engine, "WatchAdYes");
         return true;
     });
     tasks_.insert(tasks_.end(), WatchAdvert(lock, "WatchAdNo", [lock](Engine& engine) {
@@ -161,21 +160,21 @@ void ShopAutoplay::UnlockByAdvert(std::string lock) {
 
 void ShopAutoplay::BuyLock(std::string lock) {
     Then([lock](Engine& engine) {
-        Runtime::Click(engine, "OpenGarage");
+        Click(engine, "OpenGarage");
         if (!Shows(engine, lock + "Lock")) {
             Say(lock + " is unlocked already");
         } else {
-            Runtime::Click(engine, "Unlock" + lock);
+            Click(engine, "Unlock" + lock);
             const std::string price = Text(engine, "LockPrice");
-            Runtime::Click(engine, "ShopLockYes");
+            Click(engine, "ShopLockYes");
             if (Shows(engine, "ShopLockDialog")) {
                 Say(lock + " costs " + price + ", " + Balance(engine) + ": not enough");
-                Runtime::Click(engine, "ShopLockNo");
+                Click(engine, "ShopLockNo");
             } else {
                 Say("bought " + lock + " for " + price + ", " + Balance(engine));
             }
         }
-        Runtime::Click(engine, "OpenMaps");
+        Click(engine, "OpenMaps");
         return true;
     });
 }
@@ -194,12 +193,12 @@ void ShopAutoplay::BuyItems() {
                 Say(item + " is at its maximum" + (owned.empty() ? std::string() : " (" + owned + " owned)"));
                 return true;
             }
-            Runtime::Click(engine, item);
-            Runtime::Click(engine, "BuyYes");
+            Click(engine, item);
+            Click(engine, "BuyYes");
             if (Shows(engine, "BuyDialog")) {
                 Say(item + " costs " + Text(engine, "BuyPrice") + ", " + Balance(engine) +
                     ": the balance has run out");
-                Runtime::Click(engine, "BuyNo");
+                Click(engine, "BuyNo");
                 spent_ = true;
                 return true;
             }

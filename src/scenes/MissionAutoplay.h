@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/AutoplayDriver.h"
 #include "platform/engine/Vector3.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 
