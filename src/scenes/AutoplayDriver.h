@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string>
+#include <string_view>
 
 namespace rc {
 
@@ -21,7 +21,7 @@ public:
 
     // Clicks the active object named `name` as a tap on it would: every active clickable component of it
     // takes the click. False, with a warning, when none did.
-    static bool Click(Engine& engine, const std::string& name);
+    static bool Click(Engine& engine, std::string_view name);
 };
 
 }  // namespace rc

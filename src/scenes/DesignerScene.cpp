@@ -23,6 +23,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/DesignerNames.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/SceneWidgets.h"
 
@@ -87,7 +88,7 @@ Terrain& BuildTerrain(Engine& engine) {
 }
 
 SceneObject& BuildCar(Engine& engine, Vector3 spawn) {
-    SceneObject& car = engine.CreateObject("Car");
+    SceneObject& car = engine.CreateObject(std::string(designer_names::kCar));
     car.tag = "Player";
     car.transform().localPosition = spawn;
     car.AddComponent<Rigidbody>().mass = 1200;

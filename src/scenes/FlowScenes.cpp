@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/FlowNames.h"
 #include "scenes/SceneWidgets.h"
 
 namespace rc {
@@ -36,7 +37,9 @@ SceneObject& BuildAdsServices(Engine& engine) {
 }
 
 SceneObject& BuildBackButton(Engine& engine, const char* sceneName) {
-    return SceneWidgets(engine).SceneButton("BackButton", nullptr, "Back", sceneName).sceneObject();
+    return SceneWidgets(engine)
+        .SceneButton(flow_names::kBackButton, nullptr, "Back", sceneName)
+        .sceneObject();
 }
 
 }  // namespace rc

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/MenuNames.h"
 #include "scenes/SceneWidgets.h"
 
 namespace rc {
@@ -14,19 +15,19 @@ namespace rc {
 namespace {
 
 struct MenuEntry {
-    const char* object;
+    std::string_view object;
     const char* scene;
     const char* caption;
 };
 
 constexpr MenuEntry kEntries[] = {
-    {"MissionButton", "mission", "Mission"},
-    {"MissionDistanceButton", "mission-distance", "Distance mission"},
-    {"Mission2dButton", "mission-2d", "2D mission"},
-    {"ShopButton", "shop", "Shop"},
-    {"DemoButton", "demo", "Metro station"},
-    {"DesignerButton", "designer", "City designer"},
-    {"ScreenshotsButton", "screenshots", "Screenshots"},
+    {menu_names::kMissionButton, "mission", "Mission"},
+    {menu_names::kMissionDistanceButton, "mission-distance", "Distance mission"},
+    {menu_names::kMission2dButton, "mission-2d", "2D mission"},
+    {menu_names::kShopButton, "shop", "Shop"},
+    {menu_names::kDemoButton, "demo", "Metro station"},
+    {menu_names::kDesignerButton, "designer", "City designer"},
+    {menu_names::kScreenshotsButton, "screenshots", "Screenshots"},
 };
 
 constexpr const char* kWebPage = "https://www.example.com/rocketcity";
@@ -49,7 +50,7 @@ void BuildMenuScene(Engine& engine) {
         // A scene that is not part of this build has no button.
         if (!engine.sceneRegistry().Find(entry.scene)) item.sceneObject().SetActive(false);
     }
-    SceneObject& web = widgets.Child("WebsiteButton", &menu);
+    SceneObject& web = widgets.Child(menu_names::kWebsiteButton, &menu);
     web.AddComponent<TextLabel>().text = "Website";
     OpenUrl& url = web.AddComponent<OpenUrl>();
     url.andoidURL = url.iosURL = url.wp8URL = kWebPage;

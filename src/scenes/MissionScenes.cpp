@@ -2,6 +2,7 @@
 
 #include "scenes/FlowScenes.h"
 #include "scenes/LauncherTruckModel.h"
+#include "scenes/MissionNames.h"
 #include "scenes/SceneWidgets.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ void BuildServices(Engine& engine) {
     BuildLoadingScreen(engine);
 
     const SceneWidgets widgets(engine);
-    SceneObject& topBar = engine.CreateObject("TopBar");
+    SceneObject& topBar = engine.CreateObject(std::string(mission_names::kTopBar));
     TextLabel& wallet = widgets.Label("WalletLabel", &topBar, "0", {1180, 40, 0});
     widgets.Label("WalletCaption", &topBar, "COINS", {1100, 40, 0});
     engine.CreateObject("Shop").AddComponent<ShopController>().currencyLabel = &wallet;
@@ -183,7 +184,7 @@ void BuildTruck(Engine& engine, MissionScene& scene, const std::shared_ptr<Mater
 
 // The chase camera, with a wide and a tablet lens picked by the screen's shape.
 void BuildCameras(Engine& engine, MissionScene& scene) {
-    SceneObject& rig = engine.CreateObject("CameraRig");
+    SceneObject& rig = engine.CreateObject(std::string(mission_names::kCameraRig));
     rig.AddComponent<VehicleCamera>([&](VehicleCamera& c) {
         c.target = scene.truck->transform().Find("TargetPoint");
         c.distance = 9;
@@ -218,9 +219,12 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
         item.SetActive(i == 0);
         select.items.push_back(&item);
     }
-    widgets.Bind(widgets.MakeButton("LeftButton", &screen, "<", {360, 360, 0}), select, "SwitchLeft");
-    widgets.Bind(widgets.MakeButton("RightButton", &screen, ">", {920, 360, 0}), select, "SwitchRight");
-    widgets.Bind(widgets.MakeButton("LoadButton", &screen, "GO", {640, 640, 0}), select, "Load");
+    widgets.Bind(widgets.MakeButton(mission_names::kLeftButton, &screen, "<", {360, 360, 0}), select,
+                 "SwitchLeft");
+    widgets.Bind(widgets.MakeButton(mission_names::kRightButton, &screen, ">", {920, 360, 0}), select,
+                 "SwitchRight");
+    widgets.Bind(widgets.MakeButton(mission_names::kLoadButton, &screen, "GO", {640, 640, 0}), select,
+                 "Load");
     widgets.Label("BestCaption", &screen, "BEST", {560, 720, 0});
     best.bestScoreLabel = &widgets.Label("BestScoreLabel", &screen, "0", {680, 720, 0});
     select.selectContainer = &screen;
@@ -234,11 +238,11 @@ void BuildControls(Engine& engine, MissionScene& scene, GameUIController& ui, Co
     Transform& hud = scene.hud->transform();
     VehicleInput& input = scene.truck->AddComponent<VehicleInput>();
     SceneObject& pedals = engine.CreateObject("Pedals", &hud);
-    input.gasButton = &widgets.MakeHoldButton("Gas", &pedals, {1180, 700, 0});
-    input.brakeButton = &widgets.MakeHoldButton("Brake", &pedals, {1040, 700, 0});
+    input.gasButton = &widgets.MakeHoldButton(mission_names::kGas, &pedals, {1180, 700, 0});
+    input.brakeButton = &widgets.MakeHoldButton(mission_names::kBrake, &pedals, {1040, 700, 0});
     SceneObject& simple = engine.CreateObject("SimpleControls", &hud);
-    input.leftButton = &widgets.MakeHoldButton("Left", &simple, {100, 700, 0});
-    input.rightButton = &widgets.MakeHoldButton("Right", &simple, {240, 700, 0});
+    input.leftButton = &widgets.MakeHoldButton(mission_names::kLeft, &simple, {100, 700, 0});
+    input.rightButton = &widgets.MakeHoldButton(mission_names::kRight, &simple, {240, 700, 0});
     SceneObject& tilt = engine.CreateObject("AccelerometerControls", &hud);
     widgets.Label("TiltHint", &tilt, "TILT TO STEER", {170, 700, 0});
     tilt.SetActive(false);
@@ -273,12 +277,12 @@ void BuildLaunchControls(Engine& engine, MissionScene& scene) {
     SceneObject* hud = scene.hud;
     RLGame& game = *scene.game;
     // The door control opens the doors (locking the truck) and then deploys the supports.
-    Button& door = widgets.MakeButton("DoorButton", hud, "OPEN DOORS", {640, 620, 0});
+    Button& door = widgets.MakeButton(mission_names::kDoorButton, hud, "OPEN DOORS", {640, 620, 0});
     widgets.Bind(door, game, "ToggleDoors");
     widgets.Bind(door, *scene.launcher, "ReadyOpora");
-    Button& rocket = widgets.MakeButton("RocketButton", hud, "RAISE ROCKET", {640, 620, 0});
+    Button& rocket = widgets.MakeButton(mission_names::kRocketButton, hud, "RAISE ROCKET", {640, 620, 0});
     widgets.Bind(rocket, *scene.launcher, "ReadyRocket");
-    Button& launch = widgets.MakeButton("LaunchButton", hud, "LAUNCH", {640, 620, 0});
+    Button& launch = widgets.MakeButton(mission_names::kLaunchButton, hud, "LAUNCH", {640, 620, 0});
     widgets.Bind(launch, *scene.launcher, "ReadyLaunch");
     // Shown while the rocket fires; it has nothing to do when pressed.
     Button& firing = widgets.MakeButton("DisableButton", hud, "FIRING", {640, 620, 0});
@@ -348,7 +352,8 @@ void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, Ga
         game.fuelFill = &gauge.AddComponent<Slider>();
         game.fuelFill->SetValue(setup.fuel);
         widgets.Label("FuelCaption", &gauge, "FUEL", {0, -24, 0});
-        widgets.Bind(widgets.MakeButton("FinishButton", &hud, "FINISH", {1180, 200, 0}), game, "GameOver");
+        widgets.Bind(widgets.MakeButton(mission_names::kFinishButton, &hud, "FINISH", {1180, 200, 0}), game,
+                     "GameOver");
     }
     widgets.Bind(widgets.MakeButton("BeepButton", &hud, "HORN", {900, 700, 0}), game, "Beep");
     BuildLaunchControls(engine, scene);
@@ -357,8 +362,8 @@ void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, Ga
 
 // The cabin of the 2D mission: the engine lever and the steering wheel.
 SceneObject& BuildCabin(Engine& engine, MissionScene& scene) {
-    SceneObject& cabin = engine.CreateObject("Cabin", &scene.hud->transform());
-    SceneObject& lever = engine.CreateObject("LeverImage", &cabin.transform());
+    SceneObject& cabin = engine.CreateObject(std::string(mission_names::kCabin), &scene.hud->transform());
+    SceneObject& lever = engine.CreateObject(std::string(mission_names::kLeverImage), &cabin.transform());
     lever.transform().localPosition = {1000, 520, 0};
     SpriteWidget& leverImage = lever.AddComponent<SpriteWidget>();
     leverImage.spriteName = "lever_off";
@@ -441,7 +446,7 @@ void BuildWeather(Engine& engine, MissionScene& scene) {
 void BuildLake(Engine& engine, MissionScene& scene) {
     Block(engine, "Water", scene.world->transform(), {kLakeX, kWaterLevel, kLakeZ},
           {2 * kLakeRadius, 0.05f, 2 * kLakeRadius}, Paint("WaterPaint", {0.1f, 0.35f, 0.6f, 0.6f}));
-    if (SceneObject* rig = engine.Find("CameraRig"))
+    if (SceneObject* rig = engine.Find(mission_names::kCameraRig))
         rig->AddComponent<Underwater>().underwaterLevel = kWaterLevel;
 }
 
@@ -578,7 +583,8 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
         game.player = scene.truck;
     }
     select.gameContainer = scene.hud;
-    for (SceneObject* screen : {scene.hud, scene.selectScreen, engine.Find("TopBar"), engine.Find("Cabin")})
+    for (SceneObject* screen : {scene.hud, scene.selectScreen, engine.Find(mission_names::kTopBar),
+                                engine.Find(mission_names::kCabin)})
         if (screen) PlaceWidgets(*screen);
     world.SetActive(false);
     scene.hud->SetActive(false);

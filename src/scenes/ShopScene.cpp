@@ -17,13 +17,14 @@
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/SceneWidgets.h"
+#include "scenes/ShopNames.h"
 
 namespace rc {
 
 namespace {
 
 struct Consumable {
-    const char* name;
+    std::string_view name;
     int32_t index, price, maxQuantity;
     bool hideQuantityOnDisable;
 };
@@ -32,9 +33,10 @@ ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c
     const SceneWidgets widgets(engine);
     SceneObject& o = widgets.Child(c.name, &panel);
     Button& buy = o.AddComponent<Button>();
-    TextLabel& price = widgets.Label(std::string(c.name) + "Price", &o, "");
-    TextLabel& quantity = widgets.Label(std::string(c.name) + "Quantity", &o, "");
-    SceneObject& soldOut = widgets.Label(std::string(c.name) + "SoldOut", &o, "Sold out").sceneObject();
+    TextLabel& price = widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, "");
+    TextLabel& quantity = widgets.Label(shop_names::Part(c.name, shop_names::kQuantity), &o, "");
+    SceneObject& soldOut =
+        widgets.Label(shop_names::Part(c.name, shop_names::kSoldOut), &o, "Sold out").sceneObject();
     ShopItem& item = o.AddComponent<ShopItem>([&](ShopItem& s) {
         s.itemIndex = c.index;
         s.price = c.price;
@@ -49,7 +51,7 @@ ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c
 }
 
 struct Lock {
-    const char* name;
+    std::string_view name;
     TypeOfLock type;
     int32_t index, price;
     bool global;
@@ -61,7 +63,8 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
     SceneObject* overlay = nullptr;
     // Overlays start hidden: a lock item shows its overlay when it locks, and leaves it alone once unlocked.
     if (!l.global)
-        overlay = &widgets.Hidden(widgets.Label(std::string(l.name) + "Lock", &o, "Locked").sceneObject());
+        overlay = &widgets.Hidden(
+            widgets.Label(shop_names::Part(l.name, shop_names::kLock), &o, "Locked").sceneObject());
     LockItem& item = o.AddComponent<LockItem>([&](LockItem& i) {
         i.typeLock = l.type;
         i.itemIndex = l.index;
@@ -70,20 +73,20 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
         i.useGlobalLock = l.global;
         i.localLockUI = overlay;
     });
-    widgets.OperationButton(std::string("Unlock") + l.name, &o, item, "ShowLockDialog");
+    widgets.OperationButton(shop_names::Part(shop_names::kUnlock, l.name), &o, item, "ShowLockDialog");
     return item;
 }
 
-TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, const char* name, const char* button,
-                                int32_t index) {
+TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_view name,
+                                std::string_view button, int32_t index) {
     const SceneWidgets widgets(engine);
     SceneObject& o = widgets.Child(name, &panel);
     FilledSprite& indicator =
-        widgets.Child(std::string(name) + "Indicator", &o).AddComponent<FilledSprite>([](FilledSprite& f) {
-            f.fillMethod = FillMethod::Radial360;
-        });
-    SceneObject& ready = widgets.Label(std::string(name) + "Ready", &o, "Ready!").sceneObject();
-    TextLabel& timer = widgets.Label(std::string(name) + "Timer", &o, "");
+        widgets.Child(shop_names::Part(name, "Indicator"), &o)
+            .AddComponent<FilledSprite>([](FilledSprite& f) { f.fillMethod = FillMethod::Radial360; });
+    SceneObject& ready =
+        widgets.Label(shop_names::Part(name, shop_names::kReady), &o, "Ready!").sceneObject();
+    TextLabel& timer = widgets.Label(shop_names::Part(name, shop_names::kTimer), &o, "");
     TimeBasedItem& item = o.AddComponent<TimeBasedItem>([&](TimeBasedItem& t) {
         t.itemIndex = index;
         // Claimable at once on a fresh install: the first claim starts the cool-down.
@@ -109,7 +112,7 @@ void BuildShopScene(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    TextLabel& wallet = widgets.Label("CurrencyLabel", nullptr, "0");
+    TextLabel& wallet = widgets.Label(shop_names::kCurrencyLabel, nullptr, "0");
 
     // The shop, with its consumables below the controller so that it links them to their one-time items.
     SceneObject& shopRoot = engine.CreateObject("Shop");
@@ -119,16 +122,16 @@ void BuildShopScene(Engine& engine) {
         c.denySound = deny;
     });
     SceneObject& panel = widgets.Child("ShopPanel", &shopRoot);
-    ShopItem& fuel = MakeConsumable(engine, panel, {"Fuel", 0, 50, 3, false});
-    MakeConsumable(engine, panel, {"Shield", 1, 100, 9, true});
-    ShopItem& turbo = MakeConsumable(engine, panel, {"Turbo", 2, 200, 2, false});
+    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false});
+    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true});
+    ShopItem& turbo = MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false});
     widgets.OperationButton("UseFuel", &panel, fuel, "UseItem");
     widgets.OperationButton("CloseShop", &panel, shop, "CloseShop");
 
-    SceneObject& dialog = widgets.Hidden(widgets.Child("BuyDialog", &shopRoot));
-    TextLabel& buyPrice = widgets.Label("BuyPrice", &dialog, "");
-    widgets.OperationButton("BuyYes", &dialog, shop, "DialogYes");
-    widgets.OperationButton("BuyNo", &dialog, shop, "CloseDialog");
+    SceneObject& dialog = widgets.Hidden(widgets.Child(shop_names::kBuyDialog, &shopRoot));
+    TextLabel& buyPrice = widgets.Label(shop_names::kBuyPrice, &dialog, "");
+    widgets.OperationButton(shop_names::kBuyYes, &dialog, shop, "DialogYes");
+    widgets.OperationButton(shop_names::kBuyNo, &dialog, shop, "CloseDialog");
     SceneObject& liveryLock =
         widgets.Hidden(widgets.Label("LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
     widgets.OperationButton("OpenShop", nullptr, shop, "ShowShop");
@@ -150,38 +153,39 @@ void BuildShopScene(Engine& engine) {
     SceneObject& rewardsRoot = engine.CreateObject("Rewards");
     RewardedVideoController& videos = rewardsRoot.AddComponent<RewardedVideoController>();
     SceneObject& maps = engine.CreateObject("Maps");
-    LockItem& nightMap = MakeLock(engine, maps, {"NightMap", TypeOfLock::Simple, 0, 100, true});
+    LockItem& nightMap = MakeLock(engine, maps, {shop_names::kNightMap, TypeOfLock::Simple, 0, 100, true});
     SceneObject& garage = widgets.Hidden(engine.CreateObject("Garage"));
-    LockItem& goldTruck = MakeLock(engine, garage, {"GoldTruck", TypeOfLock::Shop, 1, 150, false});
-    LockItem& desertMap = MakeLock(engine, garage, {"DesertMap", TypeOfLock::Simple, 2, 100, false});
-    widgets.MakeButton("OpenGarage", nullptr)
+    LockItem& goldTruck = MakeLock(engine, garage, {shop_names::kGoldTruck, TypeOfLock::Shop, 1, 150, false});
+    LockItem& desertMap =
+        MakeLock(engine, garage, {shop_names::kDesertMap, TypeOfLock::Simple, 2, 100, false});
+    widgets.MakeButton(shop_names::kOpenGarage, nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (m) m->SetActive(false);
             if (g) g->SetActive(true);
         });
-    widgets.MakeButton("OpenMaps", nullptr)
+    widgets.MakeButton(shop_names::kOpenMaps, nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (g) g->SetActive(false);
             if (m) m->SetActive(true);
         });
 
     SceneObject& simpleOverlay = widgets.Hidden(
-        widgets.Label("SimpleLockOverlay", &rewardsRoot, "Locked: watch an advert").sceneObject());
+        widgets.Label(shop_names::kSimpleLockOverlay, &rewardsRoot, "Locked: watch an advert").sceneObject());
     SceneObject& shopOverlay =
         widgets.Hidden(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
-    SceneObject& simpleDialog = widgets.Hidden(widgets.Child("SimpleLockDialog", &rewardsRoot));
+    SceneObject& simpleDialog = widgets.Hidden(widgets.Child(shop_names::kSimpleLockDialog, &rewardsRoot));
     widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
-    widgets.OperationButton("WatchAdYes", &simpleDialog, videos, "SimpleLockDialogYes");
-    widgets.OperationButton("WatchAdNo", &simpleDialog, videos, "CloseSimpleLockDialog");
-    SceneObject& shopDialog = widgets.Hidden(widgets.Child("ShopLockDialog", &rewardsRoot));
-    TextLabel& lockPrice = widgets.Label("LockPrice", &shopDialog, "");
+    widgets.OperationButton(shop_names::kWatchAdYes, &simpleDialog, videos, "SimpleLockDialogYes");
+    widgets.OperationButton(shop_names::kWatchAdNo, &simpleDialog, videos, "CloseSimpleLockDialog");
+    SceneObject& shopDialog = widgets.Hidden(widgets.Child(shop_names::kShopLockDialog, &rewardsRoot));
+    TextLabel& lockPrice = widgets.Label(shop_names::kLockPrice, &shopDialog, "");
     TextLabel& lockDeduction = widgets.Label("LockDeduction", &shopDialog, "");
-    widgets.OperationButton("ShopLockYes", &shopDialog, videos, "ShopLockDialogYes");
-    widgets.OperationButton("ShopLockNo", &shopDialog, videos, "CloseShopLockDialog");
-    SceneObject& rewardDialog = widgets.Hidden(widgets.Child("RewardDialog", &rewardsRoot));
+    widgets.OperationButton(shop_names::kShopLockYes, &shopDialog, videos, "ShopLockDialogYes");
+    widgets.OperationButton(shop_names::kShopLockNo, &shopDialog, videos, "CloseShopLockDialog");
+    SceneObject& rewardDialog = widgets.Hidden(widgets.Child(shop_names::kRewardDialog, &rewardsRoot));
     TextLabel& rewardAmount = widgets.Label("RewardAmount", &rewardDialog, "");
-    widgets.OperationButton("RewardYes", &rewardDialog, videos, "RewardDialogYes");
-    widgets.OperationButton("RewardNo", &rewardDialog, videos, "CloseRewardDialog");
+    widgets.OperationButton(shop_names::kRewardYes, &rewardDialog, videos, "RewardDialogYes");
+    widgets.OperationButton(shop_names::kRewardNo, &rewardDialog, videos, "CloseRewardDialog");
 
     videos.lockItems = {&nightMap, &goldTruck, &desertMap};
     videos.currencyLabel = &wallet;
@@ -197,8 +201,8 @@ void BuildShopScene(Engine& engine) {
     videos.denySound = deny;
 
     SceneObject& hourly = engine.CreateObject("HourlyRewards");
-    MakeHourlyReward(engine, hourly, "HourlyGift", "ClaimGift", 0);
-    MakeHourlyReward(engine, hourly, "HourlyBonus", "ClaimBonus", 1);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyGift, shop_names::kClaimGift, 0);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyBonus, shop_names::kClaimBonus, 1);
 
     // Back to the menu, once the game has one.
     Button& menu = widgets.MakeButton("MenuButton", nullptr);
