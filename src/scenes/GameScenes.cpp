@@ -111,42 +111,41 @@ void AddScene(GameRegistries& r, SceneEntry entry, AutoplayDrivers::Factory driv
 }
 
 const GameRegistries& Registries() {
-    using D = AutoplayDrivers;
     static const GameRegistries registries = [] {
         GameRegistries r;
         AddScene(r, {"boot", 0, BuildBootScene, "the game's start: lasting services, then the menu"},
-                 D::Of<MenuAutoplay>());
+                 AutoplayDrivers::Of<MenuAutoplay>());
         AddScene(
             r, {"menu", 1, BuildMenuScene, "the main menu: a button for each scene and the game's web page"},
-            D::Of<MenuAutoplay>());
+            AutoplayDrivers::Of<MenuAutoplay>());
         AddScene(r, {"screenshots", 8, BuildScreenshotsScene, "screenshots of the launcher truck and more"},
-                 D::Of<ScreenshotsAutoplay>());
+                 AutoplayDrivers::Of<ScreenshotsAutoplay>());
         AddScene(r,
                  {"shop", 5, BuildShopScene,
                   "the shop: consumables, locks opened by adverts or currency, hourly rewards"},
-                 D::Of<ShopAutoplay>());
+                 AutoplayDrivers::Of<ShopAutoplay>());
         AddScene(r,
                  {"mission", 2, BuildMissionScene,
                   "the rocket-launcher mission: launches for points against a 120 s countdown"},
-                 D::Of<MissionAutoplay>());
+                 AutoplayDrivers::Of<MissionAutoplay>());
         AddScene(r,
                  {"mission-distance", 3, BuildMissionDistanceScene,
                   "the mission scored by distance, with a fuel gauge"},
-                 D::Of<MissionAutoplay>());
+                 AutoplayDrivers::Of<MissionAutoplay>());
         AddScene(r,
                  {"mission-2d", 4, BuildMission2dScene,
                   "the mission from the cabin: pull the lever to start the engine"},
-                 D::Of<MissionAutoplay>());
+                 AutoplayDrivers::Of<MissionAutoplay>());
         AddScene(r, {"demo", 7, BuildDemoScene, "the metro station: a timetabled train, gates, machines"},
-                 D::Of<DemoAutoplay>());
+                 AutoplayDrivers::Of<DemoAutoplay>());
         AddScene(r,
                  {"sample", 9, BuildSampleScene,
                   "the runtime's sample: a truck on hills, a spinning cube and a clock"},
-                 D::Of<SampleAutoplay>());
+                 AutoplayDrivers::Of<SampleAutoplay>());
         AddScene(r,
                  {"designer", 6, BuildDesignerScene,
                   "the runtime city designer: lay out roads and cells on hills, a grid city, a car to drive"},
-                 D::Of<DesignerAutoplay>());
+                 AutoplayDrivers::Of<DesignerAutoplay>());
         return r;
     }();
     return registries;

@@ -11,7 +11,6 @@
 
 #include "economy/ShopController.h"
 #include "flow/FogTrigger.h"
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/ParticleNoTimeScale.h"
 #include "flow/Underwater.h"
 #include "mission/AudioPlayer.h"
