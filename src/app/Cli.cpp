@@ -6,7 +6,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/AutoplayDriver.h"
 #include "app/PlayRuntime.h"
 #include "app/Runtime.h"
 #include "designer/TriangulateTool.h"
@@ -248,11 +247,9 @@ int RunCli(int argc, char** argv) {
         return PlayRuntime::Run(play, scenes, std::cout, std::cerr);
     }
     if (*scenesCmd) {
-        AutoplayDrivers::RegisterAll();
-        const auto withDriver = AutoplayDrivers::Scenes();
+        const AutoplayDrivers& drivers = GameAutoplayDrivers();
         for (const SceneEntry* s : scenes.All()) {
-            const bool autoplay =
-                std::find(withDriver.begin(), withDriver.end(), s->name) != withDriver.end();
+            const bool autoplay = drivers.Has(s->name);
             std::cout << s->buildIndex << "  " << s->name << (autoplay ? "  [autoplay]" : "") << "  "
                       << s->description << "\n";
         }

@@ -5,9 +5,7 @@
 #include <iostream>
 
 #include "ads/AdsManager.h"
-#include "app/AutoplayDriver.h"
 #include "platform/adsdk/AdSandbox.h"
-#include "platform/engine/Clickable.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FileIO.h"
 #include "platform/engine/GuiState.h"
@@ -21,6 +19,7 @@
 #include "platform/render/EglContext.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/ui/HoldButton.h"
+#include "scenes/GameScenes.h"
 
 namespace rc {
 
@@ -205,14 +204,7 @@ bool Runtime::WriteScreenPng(Engine& engine, const std::filesystem::path& file) 
 }
 
 bool Runtime::Click(Engine& engine, const std::string& name) {
-    SceneObject* o = engine.Find(name);
-    bool clicked = false;
-    if (o)
-        for (const auto& c : o->Components())
-            if (auto* k = dynamic_cast<Clickable*>(c.get()); k && c->isActiveAndEnabled())
-                clicked |= k->Click();
-    if (!clicked) Log::Warning("click: no active, interactable button is named \"" + name + "\"");
-    return clicked;
+    return AutoplayDriver::Click(engine, name);
 }
 
 int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err) {
@@ -225,12 +217,11 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
     }
     std::unique_ptr<AutoplayDriver> driver;
     if (options.autoplay) {
-        AutoplayDrivers::RegisterAll();
-        driver = AutoplayDrivers::Make(options.scene);
+        const AutoplayDrivers& drivers = GameAutoplayDrivers();
+        driver = drivers.Make(options.scene);
         if (!driver) {
             err << "rocketcity: scene \"" << options.scene
-                << "\" has no autoplay driver (scenes with one: " << JoinNames(AutoplayDrivers::Scenes())
-                << ")\n";
+                << "\" has no autoplay driver (scenes with one: " << JoinNames(drivers.Scenes()) << ")\n";
             return kBadArguments;
         }
     }

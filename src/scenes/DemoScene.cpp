@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/DemoNames.h"
 #include "scenes/DemoTour.h"
 #include "scenes/FlowScenes.h"
 #include "station/ActivateOnCollision.h"
@@ -237,19 +238,19 @@ SceneObject& BuildGate(Engine& engine, const std::string& name, float z) {
 }
 
 void BuildMachines(Engine& engine) {
-    SceneObject& ticket = TriggerBox(engine, "TicketMachine", {28, 0, -8}, {3, 2, 3});
+    SceneObject& ticket = TriggerBox(engine, std::string(demo_names::kTicketMachine), {28, 0, -8}, {3, 2, 3});
     ticket.GetComponent<BoxCollider>()->center = {0, 1, 0};
     Block(engine, "TicketMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &ticket.transform());
     TicketMachine& tm = ticket.AddComponent<TicketMachine>();
     tm.ticketing = Sound(engine, "ticket_machine");
     tm.font = kFont;
 
-    SceneObject& can = engine.CreateTemplate("SodaCan");
+    SceneObject& can = engine.CreateTemplate(std::string(demo_names::kSodaCan));
     can.transform().localScale = {0.07f, 0.12f, 0.07f};
     can.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(Mesh::Cube());
     can.AddComponent<MeshRenderer>().SetSharedMaterial(Primitive::DefaultMaterial());
 
-    SceneObject& soda = TriggerBox(engine, "SodaMachine", {28, 0, 8}, {3, 2, 3});
+    SceneObject& soda = TriggerBox(engine, std::string(demo_names::kSodaMachine), {28, 0, 8}, {3, 2, 3});
     soda.GetComponent<BoxCollider>()->center = {0, 1, 0};
     Block(engine, "SodaMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &soda.transform());
     VendingMachine& vm = soda.AddComponent<VendingMachine>();
@@ -259,7 +260,7 @@ void BuildMachines(Engine& engine) {
 }
 
 void BuildServiceDoor(Engine& engine) {
-    SceneObject& hinge = engine.CreateObject("ServiceDoor");
+    SceneObject& hinge = engine.CreateObject(std::string(demo_names::kServiceDoor));
     hinge.transform().localPosition = {30, 0, -1};
     Block(engine, "ServiceDoorLeaf", {0, 1.1f, 1}, {0.1f, 2.2f, 2}, &hinge.transform());
     ServiceDoor& door = hinge.AddComponent<ServiceDoor>();
@@ -277,7 +278,7 @@ void BuildParkedRailcars(Engine& engine) {
         BuildCarBody(engine, car, 10, {0}, name);
         cars.emplace_back(car);
     }
-    SceneObject& zone = TriggerBox(engine, "RailcarZone", {8, 1, -18}, {2, 2, 14});
+    SceneObject& zone = TriggerBox(engine, std::string(demo_names::kRailcarZone), {8, 1, -18}, {2, 2, 14});
     ParkedRailcar_Interaction& p = zone.AddComponent<ParkedRailcar_Interaction>();
     p.railCars = cars;
     p.font = kFont;

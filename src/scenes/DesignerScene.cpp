@@ -23,7 +23,9 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "scenes/DesignerNames.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
@@ -86,7 +88,7 @@ Terrain& BuildTerrain(Engine& engine) {
 }
 
 SceneObject& BuildCar(Engine& engine, Vector3 spawn) {
-    SceneObject& car = engine.CreateObject("Car");
+    SceneObject& car = engine.CreateObject(std::string(designer_names::kCar));
     car.tag = "Player";
     car.transform().localPosition = spawn;
     car.AddComponent<Rigidbody>().mass = 1200;
@@ -136,8 +138,10 @@ void BuildDesignerScene(Engine& engine) {
     spawnPoint.transform().localPosition = spawn;
     SceneObject& car = BuildCar(engine, spawn);
 
-    SceneObject& panel = engine.CreateObject("Cell Panel");
-    panel.AddComponent<TextLabel>().text = "Cell selected: tune it, pick a building type, regenerate";
+    SceneObject& panel =
+        SceneWidgets(engine)
+            .Label("Cell Panel", nullptr, "Cell selected: tune it, pick a building type, regenerate")
+            .sceneObject();
 
     auto lines = std::make_shared<Material>("Lines");
     lines->name = "GlineMat";

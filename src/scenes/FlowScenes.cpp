@@ -2,12 +2,13 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/LoadingScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/FlowNames.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
@@ -15,8 +16,7 @@ LoadingScreen& BuildLoadingScreen(Engine& engine) {
     SceneObject& root = engine.CreateObject("LoadingScreen");
     SceneObject& panel = engine.CreateObject("LoadingPanel", &root.transform());
     panel.AddComponent<Image>().color = Color(0, 0, 0, 0.85f);
-    SceneObject& labelObject = engine.CreateObject("LoadingLabel", &panel.transform());
-    TextLabel& label = labelObject.AddComponent<TextLabel>();
+    TextLabel& label = SceneWidgets(engine).Label("LoadingLabel", &panel, "");
     label.fontSize = 32;
     return root.AddComponent<LoadingScreen>([&](LoadingScreen& s) {
         s.dontDestroy = true;
@@ -37,12 +37,9 @@ SceneObject& BuildAdsServices(Engine& engine) {
 }
 
 SceneObject& BuildBackButton(Engine& engine, const char* sceneName) {
-    SceneObject& back = engine.CreateObject("BackButton");
-    back.AddComponent<TextLabel>().text = "Back";
-    LoadLevelOnClickAsync& load = back.AddComponent<LoadLevelOnClickAsync>();
-    load.levelName = sceneName;
-    back.AddComponent<Button>().AddOperation(load, "OnClick");
-    return back;
+    return SceneWidgets(engine)
+        .SceneButton(flow_names::kBackButton, nullptr, "Back", sceneName)
+        .sceneObject();
 }
 
 }  // namespace rc

@@ -1,6 +1,5 @@
 #include "scenes/MenuScene.h"
 
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/OpenUrl.h"
 #include "flow/SceneTime.h"
 #include "platform/engine/Camera.h"
@@ -8,25 +7,27 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/MenuNames.h"
+#include "scenes/SceneWidgets.h"
 
 namespace rc {
 
 namespace {
 
 struct MenuEntry {
-    const char* object;
+    std::string_view object;
     const char* scene;
     const char* caption;
 };
 
 constexpr MenuEntry kEntries[] = {
-    {"MissionButton", "mission", "Mission"},
-    {"MissionDistanceButton", "mission-distance", "Distance mission"},
-    {"Mission2dButton", "mission-2d", "2D mission"},
-    {"ShopButton", "shop", "Shop"},
-    {"DemoButton", "demo", "Metro station"},
-    {"DesignerButton", "designer", "City designer"},
-    {"ScreenshotsButton", "screenshots", "Screenshots"},
+    {menu_names::kMissionButton, "mission", "Mission"},
+    {menu_names::kMissionDistanceButton, "mission-distance", "Distance mission"},
+    {menu_names::kMission2dButton, "mission-2d", "2D mission"},
+    {menu_names::kShopButton, "shop", "Shop"},
+    {menu_names::kDemoButton, "demo", "Metro station"},
+    {menu_names::kDesignerButton, "designer", "City designer"},
+    {menu_names::kScreenshotsButton, "screenshots", "Screenshots"},
 };
 
 constexpr const char* kWebPage = "https://www.example.com/rocketcity";
@@ -41,18 +42,15 @@ void BuildMenuScene(Engine& engine) {
     camera.tag = "MainCamera";
     camera.AddComponent<Camera>().clearFlags = CameraClearFlags::SolidColor;
 
+    const SceneWidgets widgets(engine);
     SceneObject& menu = engine.CreateObject("Menu");
-    engine.CreateObject("Title", &menu.transform()).AddComponent<TextLabel>().text = "rocketcity";
+    widgets.Label("Title", &menu, "rocketcity");
     for (const MenuEntry& entry : kEntries) {
-        SceneObject& item = engine.CreateObject(entry.object, &menu.transform());
-        item.AddComponent<TextLabel>().text = entry.caption;
-        LoadLevelOnClickAsync& load = item.AddComponent<LoadLevelOnClickAsync>();
-        load.levelName = entry.scene;
-        item.AddComponent<Button>().AddOperation(load, "OnClick");
+        Button& item = widgets.SceneButton(entry.object, &menu, entry.caption, entry.scene);
         // A scene that is not part of this build has no button.
-        if (!engine.sceneRegistry().Find(entry.scene)) item.SetActive(false);
+        if (!engine.sceneRegistry().Find(entry.scene)) item.sceneObject().SetActive(false);
     }
-    SceneObject& web = engine.CreateObject("WebsiteButton", &menu.transform());
+    SceneObject& web = widgets.Child(menu_names::kWebsiteButton, &menu);
     web.AddComponent<TextLabel>().text = "Website";
     OpenUrl& url = web.AddComponent<OpenUrl>();
     url.andoidURL = url.iosURL = url.wp8URL = kWebPage;

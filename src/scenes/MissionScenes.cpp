@@ -2,6 +2,8 @@
 
 #include "scenes/FlowScenes.h"
 #include "scenes/LauncherTruckModel.h"
+#include "scenes/MissionNames.h"
+#include "scenes/SceneWidgets.h"
 
 #include <cmath>
 #include <memory>
@@ -9,7 +11,6 @@
 
 #include "economy/ShopController.h"
 #include "flow/FogTrigger.h"
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/ParticleNoTimeScale.h"
 #include "flow/Underwater.h"
 #include "mission/AudioPlayer.h"
@@ -95,33 +96,6 @@ constexpr float kCheckpoints[][2] = {{40, 30}, {-35, 45}, {-55, -20}, {15, -50},
 constexpr auto Paint = &LauncherTruckModel::Paint;
 constexpr auto Block = &LauncherTruckModel::Block;
 
-TextLabel& Label(Engine& engine, const char* name, Transform& parent, std::string text, Vector3 at) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    TextLabel& label = o.AddComponent<TextLabel>();
-    label.text = std::move(text);
-    return label;
-}
-
-Button& MakeButton(Engine& engine, const char* name, Transform& parent, const char* caption, Vector3 at) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    o.AddComponent<SpriteWidget>().spriteName = "button";
-    o.AddComponent<TextLabel>().text = caption;
-    return o.AddComponent<Button>();
-}
-
-HoldButton& MakeHoldButton(Engine& engine, const char* name, Transform& parent, Vector3 at) {
-    SceneObject& o = engine.CreateObject(name, &parent);
-    o.transform().localPosition = at;
-    o.AddComponent<SpriteWidget>().spriteName = std::string("pedal_") + name;
-    return o.AddComponent<HoldButton>();
-}
-
-void Bind(Button& button, Component& target, const char* operation) {
-    button.AddOperation(target, operation);
-}
-
 // Sound player, settings holder, wallet and the light: what every mission scene has beside the world.
 void BuildServices(Engine& engine) {
     SceneObject& sounds = engine.CreateObject("AudioPlayer");
@@ -139,9 +113,10 @@ void BuildServices(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    SceneObject& topBar = engine.CreateObject("TopBar");
-    TextLabel& wallet = Label(engine, "WalletLabel", topBar.transform(), "0", {1180, 40, 0});
-    Label(engine, "WalletCaption", topBar.transform(), "COINS", {1100, 40, 0});
+    const SceneWidgets widgets(engine);
+    SceneObject& topBar = engine.CreateObject(std::string(mission_names::kTopBar));
+    TextLabel& wallet = widgets.Label("WalletLabel", &topBar, "0", {1180, 40, 0});
+    widgets.Label("WalletCaption", &topBar, "COINS", {1100, 40, 0});
     engine.CreateObject("Shop").AddComponent<ShopController>().currencyLabel = &wallet;
 
     SceneObject& sun = engine.CreateObject("Sun");
@@ -208,7 +183,7 @@ void BuildTruck(Engine& engine, MissionScene& scene, const std::shared_ptr<Mater
 
 // The chase camera, with a wide and a tablet lens picked by the screen's shape.
 void BuildCameras(Engine& engine, MissionScene& scene) {
-    SceneObject& rig = engine.CreateObject("CameraRig");
+    SceneObject& rig = engine.CreateObject(std::string(mission_names::kCameraRig));
     rig.AddComponent<VehicleCamera>([&](VehicleCamera& c) {
         c.target = scene.truck->transform().Find("TargetPoint");
         c.distance = 9;
@@ -230,9 +205,10 @@ void BuildCameras(Engine& engine, MissionScene& scene) {
 
 // The livery carousel and its buttons.
 void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, BestScore& best) {
+    const SceneWidgets widgets(engine);
     SceneObject& screen = engine.CreateObject("SelectScreen");
     Transform& t = screen.transform();
-    Label(engine, "Title", t, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
     for (int i = 0; i < LauncherTruckModel::kLiveryCount; ++i) {
         const std::string livery = LauncherTruckModel::LiveryName(i);
         SceneObject& item = engine.CreateObject("Livery" + std::to_string(i), &t);
@@ -242,11 +218,14 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
         item.SetActive(i == 0);
         select.items.push_back(&item);
     }
-    Bind(MakeButton(engine, "LeftButton", t, "<", {360, 360, 0}), select, "SwitchLeft");
-    Bind(MakeButton(engine, "RightButton", t, ">", {920, 360, 0}), select, "SwitchRight");
-    Bind(MakeButton(engine, "LoadButton", t, "GO", {640, 640, 0}), select, "Load");
-    Label(engine, "BestCaption", t, "BEST", {560, 720, 0});
-    best.bestScoreLabel = &Label(engine, "BestScoreLabel", t, "0", {680, 720, 0});
+    widgets.Bind(widgets.MakeButton(mission_names::kLeftButton, &screen, "<", {360, 360, 0}), select,
+                 "SwitchLeft");
+    widgets.Bind(widgets.MakeButton(mission_names::kRightButton, &screen, ">", {920, 360, 0}), select,
+                 "SwitchRight");
+    widgets.Bind(widgets.MakeButton(mission_names::kLoadButton, &screen, "GO", {640, 640, 0}), select,
+                 "Load");
+    widgets.Label("BestCaption", &screen, "BEST", {560, 720, 0});
+    best.bestScoreLabel = &widgets.Label("BestScoreLabel", &screen, "0", {680, 720, 0});
     select.selectContainer = &screen;
     scene.game->selectContainer = &screen;
     scene.selectScreen = &screen;
@@ -254,56 +233,58 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
 
 // The driving panels: pedals always, and either the steering buttons or the tilt hint.
 void BuildControls(Engine& engine, MissionScene& scene, GameUIController& ui, ControlsChooser& chooser) {
+    const SceneWidgets widgets(engine);
     Transform& hud = scene.hud->transform();
     VehicleInput& input = scene.truck->AddComponent<VehicleInput>();
     SceneObject& pedals = engine.CreateObject("Pedals", &hud);
-    input.gasButton = &MakeHoldButton(engine, "Gas", pedals.transform(), {1180, 700, 0});
-    input.brakeButton = &MakeHoldButton(engine, "Brake", pedals.transform(), {1040, 700, 0});
+    input.gasButton = &widgets.MakeHoldButton(mission_names::kGas, &pedals, {1180, 700, 0});
+    input.brakeButton = &widgets.MakeHoldButton(mission_names::kBrake, &pedals, {1040, 700, 0});
     SceneObject& simple = engine.CreateObject("SimpleControls", &hud);
-    input.leftButton = &MakeHoldButton(engine, "Left", simple.transform(), {100, 700, 0});
-    input.rightButton = &MakeHoldButton(engine, "Right", simple.transform(), {240, 700, 0});
+    input.leftButton = &widgets.MakeHoldButton(mission_names::kLeft, &simple, {100, 700, 0});
+    input.rightButton = &widgets.MakeHoldButton(mission_names::kRight, &simple, {240, 700, 0});
     SceneObject& tilt = engine.CreateObject("AccelerometerControls", &hud);
-    Label(engine, "TiltHint", tilt.transform(), "TILT TO STEER", {170, 700, 0});
+    widgets.Label("TiltHint", &tilt, "TILT TO STEER", {170, 700, 0});
     tilt.SetActive(false);
     ui.simpleControls = &simple;
     ui.accelerometerControls = &tilt;
 
     SceneObject& panel = engine.CreateObject("ControlsChooser", &hud);
-    Transform& p = panel.transform();
-    Label(engine, "ChooserTitle", p, "CONTROLS", {640, 300, 0});
-    Button& simpleButton = MakeButton(engine, "SimpleButton", p, "BUTTONS", {520, 400, 0});
-    Button& tiltButton = MakeButton(engine, "AccelerometerButton", p, "TILT", {760, 400, 0});
-    Bind(MakeButton(engine, "CloseChooserButton", p, "X", {880, 300, 0}), chooser, "CloseControlsChooser");
+    widgets.Label("ChooserTitle", &panel, "CONTROLS", {640, 300, 0});
+    Button& simpleButton = widgets.MakeButton("SimpleButton", &panel, "BUTTONS", {520, 400, 0});
+    Button& tiltButton = widgets.MakeButton("AccelerometerButton", &panel, "TILT", {760, 400, 0});
+    widgets.Bind(widgets.MakeButton("CloseChooserButton", &panel, "X", {880, 300, 0}), chooser,
+                 "CloseControlsChooser");
     // The choice switches the panels and the vehicle's input scheme.
-    Bind(simpleButton, chooser, "SelectSimpleControls");
-    Bind(simpleButton, ui, "SelectSimpleControls");
+    widgets.Bind(simpleButton, chooser, "SelectSimpleControls");
+    widgets.Bind(simpleButton, ui, "SelectSimpleControls");
     simpleButton.AddListener(input, [&input] { input.scheme = ControlScheme::Simple; });
-    Bind(simpleButton, chooser, "CloseControlsChooser");
-    Bind(tiltButton, chooser, "SelectAcceleration");
-    Bind(tiltButton, ui, "SelectAcceleration");
+    widgets.Bind(simpleButton, chooser, "CloseControlsChooser");
+    widgets.Bind(tiltButton, chooser, "SelectAcceleration");
+    widgets.Bind(tiltButton, ui, "SelectAcceleration");
     tiltButton.AddListener(input, [&input] { input.scheme = ControlScheme::Accelerometer; });
-    Bind(tiltButton, chooser, "CloseControlsChooser");
+    widgets.Bind(tiltButton, chooser, "CloseControlsChooser");
     panel.SetActive(false);
     chooser.controlsContainer = &panel;
     ui.controlsContainer = &panel;
-    Bind(MakeButton(engine, "ControlsButton", hud, "CONTROLS", {1180, 120, 0}), chooser,
-         "OpenControlsChooser");
+    widgets.Bind(widgets.MakeButton("ControlsButton", scene.hud, "CONTROLS", {1180, 120, 0}), chooser,
+                 "OpenControlsChooser");
 }
 
 // The launch controls: each shown by the step before it.
 void BuildLaunchControls(Engine& engine, MissionScene& scene) {
-    Transform& hud = scene.hud->transform();
+    const SceneWidgets widgets(engine);
+    SceneObject* hud = scene.hud;
     RLGame& game = *scene.game;
     // The door control opens the doors (locking the truck) and then deploys the supports.
-    Button& door = MakeButton(engine, "DoorButton", hud, "OPEN DOORS", {640, 620, 0});
-    Bind(door, game, "ToggleDoors");
-    Bind(door, *scene.launcher, "ReadyOpora");
-    Button& rocket = MakeButton(engine, "RocketButton", hud, "RAISE ROCKET", {640, 620, 0});
-    Bind(rocket, *scene.launcher, "ReadyRocket");
-    Button& launch = MakeButton(engine, "LaunchButton", hud, "LAUNCH", {640, 620, 0});
-    Bind(launch, *scene.launcher, "ReadyLaunch");
+    Button& door = widgets.MakeButton(mission_names::kDoorButton, hud, "OPEN DOORS", {640, 620, 0});
+    widgets.Bind(door, game, "ToggleDoors");
+    widgets.Bind(door, *scene.launcher, "ReadyOpora");
+    Button& rocket = widgets.MakeButton(mission_names::kRocketButton, hud, "RAISE ROCKET", {640, 620, 0});
+    widgets.Bind(rocket, *scene.launcher, "ReadyRocket");
+    Button& launch = widgets.MakeButton(mission_names::kLaunchButton, hud, "LAUNCH", {640, 620, 0});
+    widgets.Bind(launch, *scene.launcher, "ReadyLaunch");
     // Shown while the rocket fires; it has nothing to do when pressed.
-    Button& firing = MakeButton(engine, "DisableButton", hud, "FIRING", {640, 620, 0});
+    Button& firing = widgets.MakeButton("DisableButton", hud, "FIRING", {640, 620, 0});
     game.doorButton = &door.sceneObject();
     game.rocketButton = &rocket.sceneObject();
     game.launchButton = &launch.sceneObject();
@@ -313,20 +294,16 @@ void BuildLaunchControls(Engine& engine, MissionScene& scene) {
 
 // The end-of-mission panel: the score, and the way on.
 void BuildEndPanel(Engine& engine, MissionScene& scene, const MissionSetup& setup) {
+    const SceneWidgets widgets(engine);
     SceneObject& panel = engine.CreateObject("EndPanel", &scene.hud->transform());
     Transform& t = panel.transform();
-    Label(engine, "EndTitle", t, "MISSION OVER", {640, 260, 0});
-    scene.game->endScoreUI = &Label(engine, "EndScoreLabel", t, "SCORE: 0", {640, 340, 0});
+    widgets.Label("EndTitle", &panel, "MISSION OVER", {640, 260, 0});
+    scene.game->endScoreUI = &widgets.Label("EndScoreLabel", &panel, "SCORE: 0", {640, 340, 0});
     // Both go through the loading screen, which also asks for a paced interstitial.
-    auto loads = [](Button& button, const std::string& sceneName) {
-        LoadLevelOnClickAsync& load = button.sceneObject().AddComponent<LoadLevelOnClickAsync>();
-        load.levelName = sceneName;
-        button.AddOperation(load, "OnClick");
-    };
-    loads(MakeButton(engine, "RestartButton", t, "AGAIN", {520, 460, 0}), setup.sceneName);
-    Button& menu = MakeButton(engine, "MenuButton", t, "MENU", {760, 460, 0});
+    widgets.LoadsScene(widgets.MakeButton("RestartButton", &panel, "AGAIN", {520, 460, 0}), setup.sceneName);
+    Button& menu = widgets.MakeButton("MenuButton", &panel, "MENU", {760, 460, 0});
     if (engine.sceneRegistry().Find("menu")) {
-        loads(menu, "menu");
+        widgets.LoadsScene(menu, "menu");
     } else {
         // No menu scene in this build: the button stays hidden.
         menu.sceneObject().SetActive(false);
@@ -347,6 +324,7 @@ void BuildEndPanel(Engine& engine, MissionScene& scene, const MissionSetup& setu
 
 // The mission screen: HUD gauges and labels for the mode in use.
 void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, GameUIController& ui) {
+    const SceneWidgets widgets(engine);
     RLGame& game = *scene.game;
     SceneObject& hud = engine.CreateObject("GameUI");
     scene.hud = &hud;
@@ -359,37 +337,38 @@ void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, Ga
     ui.speedometerSprite = &needle.transform();
     // At rest the needle points at 132 degrees and sweeps to -132 at 88 km/h.
     ui.speedometerAngles = {132, -132};
-    ui.gearLabel = &Label(engine, "GearLabel", dial.transform(), "P", {0, 40, 0});
-    ui.distanceLabel = &Label(engine, "DistanceLabel", t, "0", {640, 40, 0});
+    ui.gearLabel = &widgets.Label("GearLabel", &dial, "P", {0, 40, 0});
+    ui.distanceLabel = &widgets.Label("DistanceLabel", &hud, "0", {640, 40, 0});
     if (setup.isCollectedItem) {
         const int countdown = static_cast<int>(setup.timeToGameOver);
-        game.timerLabel =
-            &Label(engine, "TimerLabel", t, MissionText::Clock(countdown / 60, countdown % 60), {640, 40, 0});
-        game.scoreUI = &Label(engine, "ScoreLabel", t, "0", {640, 80, 0});
+        game.timerLabel = &widgets.Label("TimerLabel", &hud,
+                                         MissionText::Clock(countdown / 60, countdown % 60), {640, 40, 0});
+        game.scoreUI = &widgets.Label("ScoreLabel", &hud, "0", {640, 80, 0});
         ui.distanceLabel->sceneObject().SetActive(false);  // the distance is not the score here
     } else {
         SceneObject& gauge = engine.CreateObject("FuelGauge", &t);
         gauge.transform().localPosition = {100, 60, 0};
         game.fuelFill = &gauge.AddComponent<Slider>();
         game.fuelFill->SetValue(setup.fuel);
-        Label(engine, "FuelCaption", gauge.transform(), "FUEL", {0, -24, 0});
-        Bind(MakeButton(engine, "FinishButton", t, "FINISH", {1180, 200, 0}), game, "GameOver");
+        widgets.Label("FuelCaption", &gauge, "FUEL", {0, -24, 0});
+        widgets.Bind(widgets.MakeButton(mission_names::kFinishButton, &hud, "FINISH", {1180, 200, 0}), game,
+                     "GameOver");
     }
-    Bind(MakeButton(engine, "BeepButton", t, "HORN", {900, 700, 0}), game, "Beep");
+    widgets.Bind(widgets.MakeButton("BeepButton", &hud, "HORN", {900, 700, 0}), game, "Beep");
     BuildLaunchControls(engine, scene);
     BuildEndPanel(engine, scene, setup);
 }
 
 // The cabin of the 2D mission: the engine lever and the steering wheel.
 SceneObject& BuildCabin(Engine& engine, MissionScene& scene) {
-    SceneObject& cabin = engine.CreateObject("Cabin", &scene.hud->transform());
-    SceneObject& lever = engine.CreateObject("LeverImage", &cabin.transform());
+    SceneObject& cabin = engine.CreateObject(std::string(mission_names::kCabin), &scene.hud->transform());
+    SceneObject& lever = engine.CreateObject(std::string(mission_names::kLeverImage), &cabin.transform());
     lever.transform().localPosition = {1000, 520, 0};
     SpriteWidget& leverImage = lever.AddComponent<SpriteWidget>();
     leverImage.spriteName = "lever_off";
     lever.AddComponent<Lever>();  // hands the image over again when the cabin first shows
     scene.game->leverSprite = &leverImage;
-    Bind(lever.AddComponent<Button>(), *scene.game, "Engine");
+    SceneWidgets::Bind(lever.AddComponent<Button>(), *scene.game, "Engine");
     SceneObject& wheel = engine.CreateObject("SteeringWheel", &cabin.transform());
     wheel.transform().localPosition = {640, 600, 0};
     SpriteWidget& image = wheel.AddComponent<SpriteWidget>();
@@ -466,7 +445,7 @@ void BuildWeather(Engine& engine, MissionScene& scene) {
 void BuildLake(Engine& engine, MissionScene& scene) {
     Block(engine, "Water", scene.world->transform(), {kLakeX, kWaterLevel, kLakeZ},
           {2 * kLakeRadius, 0.05f, 2 * kLakeRadius}, Paint("WaterPaint", {0.1f, 0.35f, 0.6f, 0.6f}));
-    if (SceneObject* rig = engine.Find("CameraRig"))
+    if (SceneObject* rig = engine.Find(mission_names::kCameraRig))
         rig->AddComponent<Underwater>().underwaterLevel = kWaterLevel;
 }
 
@@ -603,7 +582,8 @@ MissionScene BuildMission(Engine& engine, const MissionSetup& setup) {
         game.player = scene.truck;
     }
     select.gameContainer = scene.hud;
-    for (SceneObject* screen : {scene.hud, scene.selectScreen, engine.Find("TopBar"), engine.Find("Cabin")})
+    for (SceneObject* screen : {scene.hud, scene.selectScreen, engine.Find(mission_names::kTopBar),
+                                engine.Find(mission_names::kCabin)})
         if (screen) PlaceWidgets(*screen);
     world.SetActive(false);
     scene.hud->SetActive(false);

@@ -10,55 +10,33 @@
 #include "economy/ShopItem.h"
 #include "economy/ShopListItem.h"
 #include "economy/TimeBasedItem.h"
-#include "flow/LoadLevelOnClickAsync.h"
 #include "flow/SceneTime.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/SceneWidgets.h"
+#include "scenes/ShopNames.h"
 
 namespace rc {
 
 namespace {
 
-SceneObject& Child(Engine& engine, std::string name, SceneObject* parent) {
-    return engine.CreateObject(std::move(name), parent ? &parent->transform() : nullptr);
-}
-
-TextLabel& Label(Engine& engine, std::string name, SceneObject* parent, std::string text) {
-    SceneObject& o = Child(engine, std::move(name), parent);
-    return o.AddComponent<TextLabel>([&](TextLabel& l) { l.text = std::move(text); });
-}
-
-Button& MakeButton(Engine& engine, std::string name, SceneObject* parent) {
-    return Child(engine, std::move(name), parent).AddComponent<Button>();
-}
-
-Button& OperationButton(Engine& engine, std::string name, SceneObject* parent, Component& target,
-                        std::string_view operation) {
-    Button& b = MakeButton(engine, std::move(name), parent);
-    b.AddOperation(target, operation);
-    return b;
-}
-
-SceneObject& Hidden(SceneObject& o) {
-    o.SetActive(false);
-    return o;
-}
-
 struct Consumable {
-    const char* name;
+    std::string_view name;
     int32_t index, price, maxQuantity;
     bool hideQuantityOnDisable;
 };
 
 ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c) {
-    SceneObject& o = Child(engine, c.name, &panel);
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(c.name, &panel);
     Button& buy = o.AddComponent<Button>();
-    TextLabel& price = Label(engine, std::string(c.name) + "Price", &o, "");
-    TextLabel& quantity = Label(engine, std::string(c.name) + "Quantity", &o, "");
-    SceneObject& soldOut = Label(engine, std::string(c.name) + "SoldOut", &o, "Sold out").sceneObject();
+    TextLabel& price = widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, "");
+    TextLabel& quantity = widgets.Label(shop_names::Part(c.name, shop_names::kQuantity), &o, "");
+    SceneObject& soldOut =
+        widgets.Label(shop_names::Part(c.name, shop_names::kSoldOut), &o, "Sold out").sceneObject();
     ShopItem& item = o.AddComponent<ShopItem>([&](ShopItem& s) {
         s.itemIndex = c.index;
         s.price = c.price;
@@ -73,17 +51,20 @@ ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c
 }
 
 struct Lock {
-    const char* name;
+    std::string_view name;
     TypeOfLock type;
     int32_t index, price;
     bool global;
 };
 
 LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
-    SceneObject& o = Child(engine, l.name, &panel);
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(l.name, &panel);
     SceneObject* overlay = nullptr;
     // Overlays start hidden: a lock item shows its overlay when it locks, and leaves it alone once unlocked.
-    if (!l.global) overlay = &Hidden(Label(engine, std::string(l.name) + "Lock", &o, "Locked").sceneObject());
+    if (!l.global)
+        overlay = &widgets.Hidden(
+            widgets.Label(shop_names::Part(l.name, shop_names::kLock), &o, "Locked").sceneObject());
     LockItem& item = o.AddComponent<LockItem>([&](LockItem& i) {
         i.typeLock = l.type;
         i.itemIndex = l.index;
@@ -92,19 +73,20 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
         i.useGlobalLock = l.global;
         i.localLockUI = overlay;
     });
-    OperationButton(engine, std::string("Unlock") + l.name, &o, item, "ShowLockDialog");
+    widgets.OperationButton(shop_names::Part(shop_names::kUnlock, l.name), &o, item, "ShowLockDialog");
     return item;
 }
 
-TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, const char* name, const char* button,
-                                int32_t index) {
-    SceneObject& o = Child(engine, name, &panel);
+TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_view name,
+                                std::string_view button, int32_t index) {
+    const SceneWidgets widgets(engine);
+    SceneObject& o = widgets.Child(name, &panel);
     FilledSprite& indicator =
-        Child(engine, std::string(name) + "Indicator", &o).AddComponent<FilledSprite>([](FilledSprite& f) {
-            f.fillMethod = FillMethod::Radial360;
-        });
-    SceneObject& ready = Label(engine, std::string(name) + "Ready", &o, "Ready!").sceneObject();
-    TextLabel& timer = Label(engine, std::string(name) + "Timer", &o, "");
+        widgets.Child(shop_names::Part(name, "Indicator"), &o)
+            .AddComponent<FilledSprite>([](FilledSprite& f) { f.fillMethod = FillMethod::Radial360; });
+    SceneObject& ready =
+        widgets.Label(shop_names::Part(name, shop_names::kReady), &o, "Ready!").sceneObject();
+    TextLabel& timer = widgets.Label(shop_names::Part(name, shop_names::kTimer), &o, "");
     TimeBasedItem& item = o.AddComponent<TimeBasedItem>([&](TimeBasedItem& t) {
         t.itemIndex = index;
         // Claimable at once on a fresh install: the first claim starts the cool-down.
@@ -113,13 +95,14 @@ TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, const char* 
         t.availableEffect = &ready;
         t.timerLabel = &timer;
     });
-    OperationButton(engine, button, &o, item, "ShowUserDialog");
+    widgets.OperationButton(button, &o, item, "ShowUserDialog");
     return item;
 }
 
 }  // namespace
 
 void BuildShopScene(Engine& engine) {
+    const SceneWidgets widgets(engine);
     auto success = engine.resources.LoadAudioClip("Sounds/success");
     auto deny = engine.resources.LoadAudioClip("Sounds/deny");
 
@@ -129,7 +112,7 @@ void BuildShopScene(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    TextLabel& wallet = Label(engine, "CurrencyLabel", nullptr, "0");
+    TextLabel& wallet = widgets.Label(shop_names::kCurrencyLabel, nullptr, "0");
 
     // The shop, with its consumables below the controller so that it links them to their one-time items.
     SceneObject& shopRoot = engine.CreateObject("Shop");
@@ -138,20 +121,20 @@ void BuildShopScene(Engine& engine) {
         c.successSound = success;
         c.denySound = deny;
     });
-    SceneObject& panel = Child(engine, "ShopPanel", &shopRoot);
-    ShopItem& fuel = MakeConsumable(engine, panel, {"Fuel", 0, 50, 3, false});
-    MakeConsumable(engine, panel, {"Shield", 1, 100, 9, true});
-    ShopItem& turbo = MakeConsumable(engine, panel, {"Turbo", 2, 200, 2, false});
-    OperationButton(engine, "UseFuel", &panel, fuel, "UseItem");
-    OperationButton(engine, "CloseShop", &panel, shop, "CloseShop");
+    SceneObject& panel = widgets.Child("ShopPanel", &shopRoot);
+    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false});
+    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true});
+    ShopItem& turbo = MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false});
+    widgets.OperationButton("UseFuel", &panel, fuel, "UseItem");
+    widgets.OperationButton("CloseShop", &panel, shop, "CloseShop");
 
-    SceneObject& dialog = Hidden(Child(engine, "BuyDialog", &shopRoot));
-    TextLabel& buyPrice = Label(engine, "BuyPrice", &dialog, "");
-    OperationButton(engine, "BuyYes", &dialog, shop, "DialogYes");
-    OperationButton(engine, "BuyNo", &dialog, shop, "CloseDialog");
+    SceneObject& dialog = widgets.Hidden(widgets.Child(shop_names::kBuyDialog, &shopRoot));
+    TextLabel& buyPrice = widgets.Label(shop_names::kBuyPrice, &dialog, "");
+    widgets.OperationButton(shop_names::kBuyYes, &dialog, shop, "DialogYes");
+    widgets.OperationButton(shop_names::kBuyNo, &dialog, shop, "CloseDialog");
     SceneObject& liveryLock =
-        Hidden(Label(engine, "LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
-    OperationButton(engine, "OpenShop", nullptr, shop, "ShowShop");
+        widgets.Hidden(widgets.Label("LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
+    widgets.OperationButton("OpenShop", nullptr, shop, "ShowShop");
 
     shop.shopUI = &panel;
     shop.dialogUI = &dialog;
@@ -160,8 +143,8 @@ void BuildShopScene(Engine& engine) {
 
     // The one-time item that the first Turbo unlocks.
     SceneObject& liveries = engine.CreateObject("Liveries");
-    SceneObject& red = Child(engine, "RedLivery", &liveries);
-    Label(engine, "RedLiveryName", &red, "Red livery");
+    SceneObject& red = widgets.Child("RedLivery", &liveries);
+    widgets.Label("RedLiveryName", &red, "Red livery");
     turbo.unlockableItem = &red.AddComponent<ShopListItem>([](ShopListItem& l) { l.lockOnStart = true; });
 
     // Locks: a global one opened by an advert on the maps panel; on the garage panel a local one bought for
@@ -170,38 +153,39 @@ void BuildShopScene(Engine& engine) {
     SceneObject& rewardsRoot = engine.CreateObject("Rewards");
     RewardedVideoController& videos = rewardsRoot.AddComponent<RewardedVideoController>();
     SceneObject& maps = engine.CreateObject("Maps");
-    LockItem& nightMap = MakeLock(engine, maps, {"NightMap", TypeOfLock::Simple, 0, 100, true});
-    SceneObject& garage = Hidden(engine.CreateObject("Garage"));
-    LockItem& goldTruck = MakeLock(engine, garage, {"GoldTruck", TypeOfLock::Shop, 1, 150, false});
-    LockItem& desertMap = MakeLock(engine, garage, {"DesertMap", TypeOfLock::Simple, 2, 100, false});
-    MakeButton(engine, "OpenGarage", nullptr)
+    LockItem& nightMap = MakeLock(engine, maps, {shop_names::kNightMap, TypeOfLock::Simple, 0, 100, true});
+    SceneObject& garage = widgets.Hidden(engine.CreateObject("Garage"));
+    LockItem& goldTruck = MakeLock(engine, garage, {shop_names::kGoldTruck, TypeOfLock::Shop, 1, 150, false});
+    LockItem& desertMap =
+        MakeLock(engine, garage, {shop_names::kDesertMap, TypeOfLock::Simple, 2, 100, false});
+    widgets.MakeButton(shop_names::kOpenGarage, nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (m) m->SetActive(false);
             if (g) g->SetActive(true);
         });
-    MakeButton(engine, "OpenMaps", nullptr)
+    widgets.MakeButton(shop_names::kOpenMaps, nullptr)
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (g) g->SetActive(false);
             if (m) m->SetActive(true);
         });
 
-    SceneObject& simpleOverlay =
-        Hidden(Label(engine, "SimpleLockOverlay", &rewardsRoot, "Locked: watch an advert").sceneObject());
+    SceneObject& simpleOverlay = widgets.Hidden(
+        widgets.Label(shop_names::kSimpleLockOverlay, &rewardsRoot, "Locked: watch an advert").sceneObject());
     SceneObject& shopOverlay =
-        Hidden(Label(engine, "ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
-    SceneObject& simpleDialog = Hidden(Child(engine, "SimpleLockDialog", &rewardsRoot));
-    Label(engine, "SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
-    OperationButton(engine, "WatchAdYes", &simpleDialog, videos, "SimpleLockDialogYes");
-    OperationButton(engine, "WatchAdNo", &simpleDialog, videos, "CloseSimpleLockDialog");
-    SceneObject& shopDialog = Hidden(Child(engine, "ShopLockDialog", &rewardsRoot));
-    TextLabel& lockPrice = Label(engine, "LockPrice", &shopDialog, "");
-    TextLabel& lockDeduction = Label(engine, "LockDeduction", &shopDialog, "");
-    OperationButton(engine, "ShopLockYes", &shopDialog, videos, "ShopLockDialogYes");
-    OperationButton(engine, "ShopLockNo", &shopDialog, videos, "CloseShopLockDialog");
-    SceneObject& rewardDialog = Hidden(Child(engine, "RewardDialog", &rewardsRoot));
-    TextLabel& rewardAmount = Label(engine, "RewardAmount", &rewardDialog, "");
-    OperationButton(engine, "RewardYes", &rewardDialog, videos, "RewardDialogYes");
-    OperationButton(engine, "RewardNo", &rewardDialog, videos, "CloseRewardDialog");
+        widgets.Hidden(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
+    SceneObject& simpleDialog = widgets.Hidden(widgets.Child(shop_names::kSimpleLockDialog, &rewardsRoot));
+    widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
+    widgets.OperationButton(shop_names::kWatchAdYes, &simpleDialog, videos, "SimpleLockDialogYes");
+    widgets.OperationButton(shop_names::kWatchAdNo, &simpleDialog, videos, "CloseSimpleLockDialog");
+    SceneObject& shopDialog = widgets.Hidden(widgets.Child(shop_names::kShopLockDialog, &rewardsRoot));
+    TextLabel& lockPrice = widgets.Label(shop_names::kLockPrice, &shopDialog, "");
+    TextLabel& lockDeduction = widgets.Label("LockDeduction", &shopDialog, "");
+    widgets.OperationButton(shop_names::kShopLockYes, &shopDialog, videos, "ShopLockDialogYes");
+    widgets.OperationButton(shop_names::kShopLockNo, &shopDialog, videos, "CloseShopLockDialog");
+    SceneObject& rewardDialog = widgets.Hidden(widgets.Child(shop_names::kRewardDialog, &rewardsRoot));
+    TextLabel& rewardAmount = widgets.Label("RewardAmount", &rewardDialog, "");
+    widgets.OperationButton(shop_names::kRewardYes, &rewardDialog, videos, "RewardDialogYes");
+    widgets.OperationButton(shop_names::kRewardNo, &rewardDialog, videos, "CloseRewardDialog");
 
     videos.lockItems = {&nightMap, &goldTruck, &desertMap};
     videos.currencyLabel = &wallet;
@@ -217,15 +201,13 @@ void BuildShopScene(Engine& engine) {
     videos.denySound = deny;
 
     SceneObject& hourly = engine.CreateObject("HourlyRewards");
-    MakeHourlyReward(engine, hourly, "HourlyGift", "ClaimGift", 0);
-    MakeHourlyReward(engine, hourly, "HourlyBonus", "ClaimBonus", 1);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyGift, shop_names::kClaimGift, 0);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyBonus, shop_names::kClaimBonus, 1);
 
     // Back to the menu, once the game has one.
-    Button& menu = MakeButton(engine, "MenuButton", nullptr);
+    Button& menu = widgets.MakeButton("MenuButton", nullptr);
     menu.interactable = engine.sceneRegistry().Find("menu") != nullptr;
-    LoadLevelOnClickAsync& toMenu = menu.sceneObject().AddComponent<LoadLevelOnClickAsync>();
-    toMenu.levelName = "menu";
-    menu.AddOperation(toMenu, "OnClick");
+    widgets.LoadsScene(menu, "menu");
 }
 
 }  // namespace rc

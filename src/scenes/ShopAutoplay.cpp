@@ -1,14 +1,14 @@
-#include "app/ShopAutoplay.h"
+#include "scenes/ShopAutoplay.h"
 
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "app/Runtime.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/ShopNames.h"
 
 namespace rc {
 
@@ -23,21 +23,21 @@ void Say(const std::string& text) {
 }
 
 // What the player sees on screen.
-bool Shows(const Engine& engine, const std::string& name) {
+bool Shows(const Engine& engine, std::string_view name) {
     return engine.Find(name) != nullptr;
 }
 
-std::string Text(const Engine& engine, const std::string& name) {
+std::string Text(const Engine& engine, std::string_view name) {
     const SceneObject* o = engine.Find(name);
     const TextLabel* label = o ? o->GetComponent<TextLabel>() : nullptr;
     return label ? label->text : std::string();
 }
 
 std::string Balance(const Engine& engine) {
-    return "balance " + Text(engine, "CurrencyLabel");
+    return "balance " + Text(engine, shop_names::kCurrencyLabel);
 }
 
-bool CanClick(const Engine& engine, const std::string& name) {
+bool CanClick(const Engine& engine, std::string_view name) {
     const SceneObject* o = engine.Find(name);
     const Button* b = o ? o->GetComponent<Button>() : nullptr;
     return b && b->isActiveAndEnabled() && b->UiEnabled();
@@ -60,10 +60,10 @@ ShopAutoplay::ShopAutoplay() {
         Say("no rewarded advert is ready; playing on without adverts");
         return true;
     });
-    ClaimReward("HourlyGift", "ClaimGift");
-    ClaimReward("HourlyBonus", "ClaimBonus");
-    UnlockByAdvert("NightMap");
-    BuyLock("GoldTruck");
+    ClaimReward(shop_names::kHourlyGift, shop_names::kClaimGift);
+    ClaimReward(shop_names::kHourlyBonus, shop_names::kClaimBonus);
+    UnlockByAdvert(shop_names::kNightMap);
+    BuyLock(shop_names::kGoldTruck);
     BuyItems();
     Then([](Engine& engine) {
         Say("moving the clock on an hour");
@@ -71,8 +71,8 @@ ShopAutoplay::ShopAutoplay() {
         return true;
     });
     Then([this](Engine& engine) { return engine.time.unscaledTime - stepStarted_ >= 0.5; });
-    ClaimReward("HourlyGift", "ClaimGift");
-    ClaimReward("HourlyBonus", "ClaimBonus");
+    ClaimReward(shop_names::kHourlyGift, shop_names::kClaimGift);
+    ClaimReward(shop_names::kHourlyBonus, shop_names::kClaimBonus);
     BuyItems();
     Then([](Engine& engine) {
         Say("done, " + Balance(engine));
@@ -105,7 +105,7 @@ ShopAutoplay::Task ShopAutoplay::WatchAdvert(std::string what, std::string noBut
         if (!advertSeen_) {
             if (waited < kAdvertWait) return false;
             Say("no advert came for " + what + "; closing the dialog");
-            Runtime::Click(engine, noButton);
+            Click(engine, noButton);
             return true;
         }
         after(engine);
@@ -119,63 +119,68 @@ void ShopAutoplay::WaitForAdvert() {
     });
 }
 
-void ShopAutoplay::ClaimReward(std::string reward, std::string button) {
+void ShopAutoplay::ClaimReward(std::string_view rewardName, std::string_view buttonName) {
+    using shop_names::Part;
+    const std::string reward(rewardName), button(buttonName);
     WaitForAdvert();
     Then([this, reward, button](Engine& engine) {
-        if (!Shows(engine, reward + "Ready")) {
-            Say(reward + " is cooling down (" + Text(engine, reward + "Timer") + " left)");
+        if (!Shows(engine, Part(reward, shop_names::kReady))) {
+            Say(reward + " is cooling down (" + Text(engine, Part(reward, shop_names::kTimer)) + " left)");
             skipNext_ = true;  // its advert
             return true;
         }
         Say("claiming " + reward);
-        Runtime::Click(engine, button);
-        if (Shows(engine, "RewardDialog")) Runtime::Click(engine, "RewardYes");
+        Click(engine, button);
+        if (Shows(engine, shop_names::kRewardDialog)) Click(engine, shop_names::kRewardYes);
         return true;
     });
-    tasks_.insert(tasks_.end(), WatchAdvert(reward, "RewardNo", [reward](Engine& engine) {
-                      if (Shows(engine, reward + "Ready"))
+    tasks_.insert(tasks_.end(),
+                  WatchAdvert(reward, std::string(shop_names::kRewardNo), [reward](Engine& engine) {
+                      if (Shows(engine, Part(reward, shop_names::kReady)))
                           Say(reward + " was not granted, " + Balance(engine));
                       else
                           Say("claimed " + reward + ", " + Balance(engine) + ", next in " +
-                              Text(engine, reward + "Timer"));
+                              Text(engine, Part(reward, shop_names::kTimer)));
                   }));
 }
 
-void ShopAutoplay::UnlockByAdvert(std::string lock) {
+void ShopAutoplay::UnlockByAdvert(std::string_view lockName) {
+    const std::string lock(lockName);
     WaitForAdvert();
     Then([this, lock](Engine& engine) {
-        if (!Shows(engine, "SimpleLockOverlay")) {
+        if (!Shows(engine, shop_names::kSimpleLockOverlay)) {
             Say(lock + " is unlocked already");
             skipNext_ = true;
             return true;
         }
         Say("unlocking " + lock + " with an advert");
-        Runtime::Click(engine, "Unlock" + lock);
-        if (Shows(engine, "SimpleLockDialog")) Runtime::Click(engine, "WatchAdYes");
+        Click(engine, shop_names::Part(shop_names::kUnlock, lock));
+        if (Shows(engine, shop_names::kSimpleLockDialog)) Click(engine, shop_names::kWatchAdYes);
         return true;
     });
-    tasks_.insert(tasks_.end(), WatchAdvert(lock, "WatchAdNo", [lock](Engine& engine) {
-                      Say(lock + (Shows(engine, "SimpleLockOverlay") ? " stays locked" : " is unlocked"));
-                  }));
+    tasks_.insert(
+        tasks_.end(), WatchAdvert(lock, std::string(shop_names::kWatchAdNo), [lock](Engine& engine) {
+            Say(lock + (Shows(engine, shop_names::kSimpleLockOverlay) ? " stays locked" : " is unlocked"));
+        }));
 }
 
-void ShopAutoplay::BuyLock(std::string lock) {
-    Then([lock](Engine& engine) {
-        Runtime::Click(engine, "OpenGarage");
-        if (!Shows(engine, lock + "Lock")) {
+void ShopAutoplay::BuyLock(std::string_view lockName) {
+    Then([lock = std::string(lockName)](Engine& engine) {
+        Click(engine, shop_names::kOpenGarage);
+        if (!Shows(engine, shop_names::Part(lock, shop_names::kLock))) {
             Say(lock + " is unlocked already");
         } else {
-            Runtime::Click(engine, "Unlock" + lock);
-            const std::string price = Text(engine, "LockPrice");
-            Runtime::Click(engine, "ShopLockYes");
-            if (Shows(engine, "ShopLockDialog")) {
+            Click(engine, shop_names::Part(shop_names::kUnlock, lock));
+            const std::string price = Text(engine, shop_names::kLockPrice);
+            Click(engine, shop_names::kShopLockYes);
+            if (Shows(engine, shop_names::kShopLockDialog)) {
                 Say(lock + " costs " + price + ", " + Balance(engine) + ": not enough");
-                Runtime::Click(engine, "ShopLockNo");
+                Click(engine, shop_names::kShopLockNo);
             } else {
                 Say("bought " + lock + " for " + price + ", " + Balance(engine));
             }
         }
-        Runtime::Click(engine, "OpenMaps");
+        Click(engine, shop_names::kOpenMaps);
         return true;
     });
 }
@@ -185,25 +190,26 @@ void ShopAutoplay::BuyItems() {
         spent_ = false;
         return true;
     });
-    for (const std::string item : {"Fuel", "Turbo", "Shield"}) {
+    for (const std::string_view itemName : {shop_names::kFuel, shop_names::kTurbo, shop_names::kShield}) {
         // One purchase a frame, until the item is at its maximum or the balance runs out.
-        Then([this, item](Engine& engine) {
+        Then([this, item = std::string(itemName)](Engine& engine) {
             if (spent_) return true;
             if (!CanClick(engine, item)) {
-                const std::string owned = Text(engine, item + "Quantity");
+                const std::string owned = Text(engine, shop_names::Part(item, shop_names::kQuantity));
                 Say(item + " is at its maximum" + (owned.empty() ? std::string() : " (" + owned + " owned)"));
                 return true;
             }
-            Runtime::Click(engine, item);
-            Runtime::Click(engine, "BuyYes");
-            if (Shows(engine, "BuyDialog")) {
-                Say(item + " costs " + Text(engine, "BuyPrice") + ", " + Balance(engine) +
+            Click(engine, item);
+            Click(engine, shop_names::kBuyYes);
+            if (Shows(engine, shop_names::kBuyDialog)) {
+                Say(item + " costs " + Text(engine, shop_names::kBuyPrice) + ", " + Balance(engine) +
                     ": the balance has run out");
-                Runtime::Click(engine, "BuyNo");
+                Click(engine, shop_names::kBuyNo);
                 spent_ = true;
                 return true;
             }
-            Say("bought " + item + " (" + Text(engine, item + "Quantity") + " owned), " + Balance(engine));
+            Say("bought " + item + " (" + Text(engine, shop_names::Part(item, shop_names::kQuantity)) +
+                " owned), " + Balance(engine));
             return false;
         });
     }

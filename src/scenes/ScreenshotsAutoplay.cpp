@@ -1,4 +1,4 @@
-#include "app/ScreenshotsAutoplay.h"
+#include "scenes/ScreenshotsAutoplay.h"
 
 #include <string>
 

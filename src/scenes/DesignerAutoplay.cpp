@@ -1,4 +1,4 @@
-#include "app/DesignerAutoplay.h"
+#include "scenes/DesignerAutoplay.h"
 
 #include <sstream>
 
@@ -12,6 +12,7 @@
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
+#include "scenes/DesignerNames.h"
 
 namespace rc {
 
@@ -256,7 +257,7 @@ void DesignerAutoplay::Script() {
         return true;
     });
     Report([](Engine& e) {
-        const SceneObject* car = e.Find("Car");
+        const SceneObject* car = e.Find(designer_names::kCar);
         std::ostringstream where;
         if (car) where << car->transform().position();
         return std::string("driving the car") + (car ? " at " + where.str() : " (no car)");
@@ -264,7 +265,7 @@ void DesignerAutoplay::Script() {
     Tap("R");
     Tap("F");
     Report([](Engine& e) {
-        const SceneObject* car = e.Find("Car");
+        const SceneObject* car = e.Find(designer_names::kCar);
         return std::string("back at the design camera, car ") + (car ? "still out" : "put away");
     });
 

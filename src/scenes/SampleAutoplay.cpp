@@ -1,4 +1,4 @@
-#include "app/SampleAutoplay.h"
+#include "scenes/SampleAutoplay.h"
 
 #include "platform/engine/Engine.h"
 

@@ -2,9 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/AutoplayDriver.h"
 #include "platform/engine/Vector3.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 
@@ -32,7 +33,7 @@ private:
     void Launch(Engine& engine, RLGame& game, BigRedButton& launcher);
     // Steers toward `to` and holds `kmh` there; 0 stops.
     void Steer(Engine& engine, const VehicleController& truck, Vector3 to, float kmh);
-    void Hold(Engine& engine, const char* button, bool held);
+    void Hold(Engine& engine, std::string_view button, bool held);
     void ReleaseAll(Engine& engine);
     void Finish(Engine& engine, RLGame& game);
 

@@ -1,4 +1,4 @@
-#include "app/MissionAutoplay.h"
+#include "scenes/MissionAutoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/Runtime.h"
 #include "economy/ShopController.h"
 #include "mission/BestScore.h"
 #include "mission/BigRedButton.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/PreferenceStore.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/vehicle/VehicleController.h"
+#include "scenes/MissionNames.h"
 
 namespace rc {
 
@@ -48,7 +48,7 @@ void MissionAutoplay::BeforeFrame(Engine& engine) {
         case Phase::Lever:
             if (!game->isStart && now - phaseStart_ >= kCarouselStep) {
                 Say("pull the engine lever");
-                Runtime::Click(engine, "LeverImage");
+                Click(engine, mission_names::kLeverImage);
             }
             if (game->isStart) {
                 phase_ = Phase::Driving;
@@ -73,23 +73,24 @@ void MissionAutoplay::BeforeFrame(Engine& engine) {
 
 void MissionAutoplay::Choose(Engine& engine) {
     // Looks at the liveries right, right and back left, then loads the one shown.
-    static constexpr const char* kTurns[] = {"RightButton", "RightButton", "LeftButton"};
+    static constexpr std::string_view kTurns[] = {mission_names::kRightButton, mission_names::kRightButton,
+                                                  mission_names::kLeftButton};
     const double now = engine.time.unscaledTime;
     if (now < kCarouselStep * (carouselTurns_ + 1)) return;
     RLSelect* select = RLSelect::Instance.Get();
     if (!select) return;
     if (carouselTurns_ < static_cast<int>(std::size(kTurns))) {
-        Runtime::Click(engine, kTurns[carouselTurns_++]);
+        Click(engine, kTurns[carouselTurns_++]);
         Say("carousel shows livery " + std::to_string(select->levelIndex));
         return;
     }
     Say("load livery " + std::to_string(select->levelIndex));
-    Runtime::Click(engine, "LoadButton");
+    Click(engine, mission_names::kLoadButton);
     phase_ = RLGame::Instance->is2dMode ? Phase::Lever : Phase::Driving;
     phaseStart_ = now;
 }
 
-void MissionAutoplay::Hold(Engine& engine, const char* button, bool held) {
+void MissionAutoplay::Hold(Engine& engine, std::string_view button, bool held) {
     HoldButton* b = HoldButton::Find(engine, button);
     if (!b) return;
     if (held && !b->isHeld())
@@ -99,7 +100,9 @@ void MissionAutoplay::Hold(Engine& engine, const char* button, bool held) {
 }
 
 void MissionAutoplay::ReleaseAll(Engine& engine) {
-    for (const char* name : {"Gas", "Brake", "Left", "Right"}) Hold(engine, name, false);
+    for (const std::string_view name :
+         {mission_names::kGas, mission_names::kBrake, mission_names::kLeft, mission_names::kRight})
+        Hold(engine, name, false);
 }
 
 void MissionAutoplay::Drive(Engine& engine, RLGame& game) {
@@ -118,7 +121,7 @@ void MissionAutoplay::Drive(Engine& engine, RLGame& game) {
             std::snprintf(text, sizeof text, "end the run at %.0f s with %d units driven",
                           engine.time.time - runStart_, game.Score());
             Say(text);
-            Runtime::Click(engine, "FinishButton");
+            Click(engine, mission_names::kFinishButton);
             return;
         }
         // The route between checkpoints runs through the fuel cans; a rise of the gauge is a can taken.
@@ -160,18 +163,18 @@ void MissionAutoplay::Launch(Engine& engine, RLGame& game, BigRedButton& launche
         SceneObject* target = launcher.target.Get();
         Say("stopped in " + (target ? target->name : std::string("the target area")) + ", open the doors");
         launching_ = true;
-        Runtime::Click(engine, "DoorButton");
+        Click(engine, mission_names::kDoorButton);
         return;
     }
     if (Shown(game.rocketButton)) {
         if (anim.IsPlaying("Opora_ready")) return;  // the supports are still going down
         Say("raise the rocket");
-        Runtime::Click(engine, "RocketButton");
+        Click(engine, mission_names::kRocketButton);
     } else if (Shown(game.launchButton)) {
         if (anim.IsPlaying("Rocket_ready")) return;
         Say("fire");
         countBefore_ = game.countPickUpItems;
-        Runtime::Click(engine, "LaunchButton");
+        Click(engine, mission_names::kLaunchButton);
     } else if (!Shown(game.disableButton) && !game.isDoorOpen) {
         ++launches_;
         launching_ = false;
@@ -194,26 +197,26 @@ void MissionAutoplay::Steer(Engine& engine, const VehicleController& truck, Vect
     if (distance < 10 && std::fabs(angle) > 60) reverseUntil_ = now + 30;
     if (reverseUntil_ > now && (std::fabs(angle) < 25 || distance > 14)) reverseUntil_ = -1;
     if (reverseUntil_ > now) {
-        Hold(engine, "Gas", false);
-        Hold(engine, "Brake", speed > -8);
-        Hold(engine, "Left", angle > 0);
-        Hold(engine, "Right", angle < 0);
+        Hold(engine, mission_names::kGas, false);
+        Hold(engine, mission_names::kBrake, speed > -8);
+        Hold(engine, mission_names::kLeft, angle > 0);
+        Hold(engine, mission_names::kRight, angle < 0);
         return;
     }
 
-    Hold(engine, "Right", angle > 6);
-    Hold(engine, "Left", angle < -6);
+    Hold(engine, mission_names::kRight, angle > 6);
+    Hold(engine, mission_names::kLeft, angle < -6);
     float wanted = distance < kStopRadius ? 0.0f : std::min(cruise, 5 + distance * 0.8f);
     if (std::fabs(angle) > 35) wanted = std::min(wanted, 15.0f);
     if (wanted == 0) {
-        Hold(engine, "Gas", false);
-        Hold(engine, "Brake", speed > 3);  // below that the truck holds still by itself
+        Hold(engine, mission_names::kGas, false);
+        Hold(engine, mission_names::kBrake, speed > 3);  // below that the truck holds still by itself
         stuckSince_ = -1;
         return;
     }
     const bool gas = speed < wanted - 1;
-    Hold(engine, "Gas", gas);
-    Hold(engine, "Brake", !gas && speed > wanted + 4 && speed > 3);
+    Hold(engine, mission_names::kGas, gas);
+    Hold(engine, mission_names::kBrake, !gas && speed > wanted + 4 && speed > 3);
     // Pushing against something without moving: back off for a moment.
     if (gas && std::fabs(speed) < 1) {
         if (stuckSince_ < 0) stuckSince_ = now;

@@ -1,4 +1,4 @@
-#include "app/DemoAutoplay.h"
+#include "scenes/DemoAutoplay.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
+#include "scenes/DemoNames.h"
 #include "scenes/DemoTour.h"
 #include "station/FirstPersonWalker.h"
 #include "station/ParkedRailcar_Interaction.h"
@@ -38,17 +39,18 @@ bool TrainVisible(Engine& e) {
 }
 
 template <class T>
-T* Fixture(Engine& e, const char* name) {
+T* Fixture(Engine& e, std::string_view name) {
     SceneObject* o = e.Find(name);
     return o ? o->GetComponent<T>() : nullptr;
 }
 
 int CansInTray(Engine& e) {
-    SceneObject* machine = e.Find("SodaMachine");
+    SceneObject* machine = e.Find(demo_names::kSodaMachine);
+    // The engine names a copy after its original.
+    const std::string can = std::string(demo_names::kSodaCan) + "(Clone)";
     int n = 0;
     if (machine)
-        for (Transform* child : machine->transform().children())
-            n += child->sceneObject().name == "SodaCan(Clone)";
+        for (Transform* child : machine->transform().children()) n += child->sceneObject().name == can;
     return n;
 }
 }  // namespace
@@ -113,14 +115,14 @@ void DemoAutoplay::PlanTour() {
     WalkTo({24, 0, 14});
     WalkTo({27, 0, -8});
     Add([](Engine& e) {
-        auto* m = Fixture<TicketMachine>(e, "TicketMachine");
+        auto* m = Fixture<TicketMachine>(e, demo_names::kTicketMachine);
         return m && m->inZone();
     });
     PressE();
     Add([](Engine&) { return true; }, "used the ticket machine");
     WalkTo({27, 0, 8});
     Add([](Engine& e) {
-        auto* m = Fixture<VendingMachine>(e, "SodaMachine");
+        auto* m = Fixture<VendingMachine>(e, demo_names::kSodaMachine);
         return m && m->inZone();
     });
     PressE();
@@ -133,7 +135,7 @@ void DemoAutoplay::PlanTour() {
     PressE();
     Add(
         [](Engine& e) {
-            auto* door = Fixture<ServiceDoor>(e, "ServiceDoor");
+            auto* door = Fixture<ServiceDoor>(e, demo_names::kServiceDoor);
             return door && door->doorStatus();
         },
         "opened the service door");
@@ -143,13 +145,13 @@ void DemoAutoplay::PlanTour() {
     WalkTo({8, 0, -2});
     WalkTo({8, 0, -12});
     Add([](Engine& e) {
-        auto* zone = Fixture<ParkedRailcar_Interaction>(e, "RailcarZone");
+        auto* zone = Fixture<ParkedRailcar_Interaction>(e, demo_names::kRailcarZone);
         return zone && zone->inZone();
     });
     PressE();
     Add(
         [](Engine& e) {
-            auto* zone = Fixture<ParkedRailcar_Interaction>(e, "RailcarZone");
+            auto* zone = Fixture<ParkedRailcar_Interaction>(e, demo_names::kRailcarZone);
             return zone && zone->opened();
         },
         "opened the parked railcars");

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayDriver.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Vector3.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 

@@ -4,8 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "app/AutoplayDriver.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 
@@ -27,9 +28,9 @@ private:
     void Then(Task task) { tasks_.push_back(std::move(task)); }
     // Gives the next rewarded advert time to load.
     void WaitForAdvert();
-    void ClaimReward(std::string reward, std::string button);
-    void UnlockByAdvert(std::string lock);
-    void BuyLock(std::string lock);
+    void ClaimReward(std::string_view reward, std::string_view button);
+    void UnlockByAdvert(std::string_view lock);
+    void BuyLock(std::string_view lock);
     void BuyItems();
     // Waits for the advert just asked for to play to its end, then runs `after`; when none comes, clicks
     // `noButton` to close the dialog.

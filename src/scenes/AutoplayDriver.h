@@ -1,11 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace rc {
 
@@ -22,17 +18,10 @@ public:
     // Once the run has ended and the engine has shut down (every OnApplicationQuit has run), before the
     // engine goes: a driver may check what quitting left behind.
     virtual void AfterRun(Engine&) {}
-};
 
-// The drivers by scene name.
-class AutoplayDrivers {
-public:
-    using Factory = std::function<std::unique_ptr<AutoplayDriver>()>;
-    static void Add(std::string sceneName, Factory factory);
-    static std::unique_ptr<AutoplayDriver> Make(std::string_view sceneName);
-    static std::vector<std::string> Scenes();  // sorted
-    // Registers the game's drivers once.
-    static void RegisterAll();
+    // Clicks the active object named `name` as a tap on it would: every active clickable component of it
+    // takes the click. False, with a warning, when none did.
+    static bool Click(Engine& engine, std::string_view name);
 };
 
 }  // namespace rc

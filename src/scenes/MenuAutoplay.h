@@ -1,8 +1,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "app/AutoplayDriver.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 
@@ -26,7 +27,7 @@ private:
 
     // True once the active scene is `scene`, no load is under way, and `settle` seconds have passed in it.
     bool Settled(Engine& engine, const std::string& scene, double settle);
-    void Click(Engine& engine, const std::string& button);
+    void Click(Engine& engine, std::string_view button);
 
     Step step_ = Step::WaitForMenu;
     std::string seenScene_;

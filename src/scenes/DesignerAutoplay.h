@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoplayDriver.h"
 #include "platform/engine/Vector3.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 

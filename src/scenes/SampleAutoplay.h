@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AutoplayDriver.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 

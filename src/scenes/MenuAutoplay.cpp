@@ -1,9 +1,10 @@
-#include "app/MenuAutoplay.h"
+#include "scenes/MenuAutoplay.h"
 
-#include "app/Runtime.h"
 #include "flow/ScreenshotMaker.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "scenes/FlowNames.h"
+#include "scenes/MenuNames.h"
 
 namespace rc {
 
@@ -21,9 +22,9 @@ bool MenuAutoplay::Settled(Engine& engine, const std::string& scene, double sett
     return !engine.isLoading() && seenScene_ == scene && engine.time.unscaledTime - enteredAt_ >= settle;
 }
 
-void MenuAutoplay::Click(Engine& engine, const std::string& button) {
-    Log::Info("autoplay: clicking " + button + " in " + engine.activeSceneName());
-    Runtime::Click(engine, button);
+void MenuAutoplay::Click(Engine& engine, std::string_view button) {
+    Log::Info("autoplay: clicking " + std::string(button) + " in " + engine.activeSceneName());
+    AutoplayDriver::Click(engine, button);
 }
 
 void MenuAutoplay::BeforeFrame(Engine& engine) {
@@ -35,7 +36,7 @@ void MenuAutoplay::BeforeFrame(Engine& engine) {
             if (Settled(engine, "menu", kSettle)) step_ = Step::EnterScene;
             break;
         case Step::EnterScene:
-            Click(engine, "ScreenshotsButton");
+            Click(engine, menu_names::kScreenshotsButton);
             step_ = Step::WaitForScene;
             break;
         case Step::WaitForScene:
@@ -45,14 +46,14 @@ void MenuAutoplay::BeforeFrame(Engine& engine) {
             }
             break;
         case Step::GoBack:
-            Click(engine, "BackButton");
+            Click(engine, flow_names::kBackButton);
             step_ = Step::WaitForReturn;
             break;
         case Step::WaitForReturn:
             if (Settled(engine, "menu", kSettle)) step_ = Step::OpenWebPage;
             break;
         case Step::OpenWebPage:
-            Click(engine, "WebsiteButton");
+            Click(engine, menu_names::kWebsiteButton);
             step_ = Step::Finish;
             break;
         case Step::Finish:

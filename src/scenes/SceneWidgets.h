@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Vector3.h"
+
+namespace rc {
+
+class Button;
+class Component;
+class Engine;
+class HoldButton;
+class LoadLevelOnClickAsync;
+class SceneObject;
+class TextLabel;
+
+// The interface pieces the scene builders make their screens of. Each maker creates one object named `name`
+// under `parent` (a root object when there is none) and returns its widget; a position `at` is the object's
+// local position, in the pixels of the screen's layout where the scene lays out its widgets by position.
+class SceneWidgets {
+public:
+    explicit SceneWidgets(Engine& engine) : engine_(engine) {}
+
+    SceneObject& Child(std::string_view name, SceneObject* parent) const;
+    TextLabel& Label(std::string_view name, SceneObject* parent, std::string text) const;
+    TextLabel& Label(std::string_view name, SceneObject* parent, std::string text, Vector3 at) const;
+    // A bare button: what it shows is up to the scene.
+    Button& MakeButton(std::string_view name, SceneObject* parent) const;
+    // A drawn button: the "button" sprite with `caption` on it.
+    Button& MakeButton(std::string_view name, SceneObject* parent, std::string_view caption,
+                       Vector3 at) const;
+    // A bare button that runs target's `operation`.
+    Button& OperationButton(std::string_view name, SceneObject* parent, Component& target,
+                            std::string_view operation) const;
+    // A button held down for as long as it is pressed, drawn with the sprite "pedal_<name>".
+    HoldButton& MakeHoldButton(std::string_view name, SceneObject* parent, Vector3 at) const;
+    // A captioned button that loads `sceneName` through the loading panel.
+    Button& SceneButton(std::string_view name, SceneObject* parent, std::string_view caption,
+                        std::string sceneName) const;
+
+    // Binds target's `operation` to the button.
+    static Button& Bind(Button& button, Component& target, std::string_view operation);
+    // Makes a click on the button load `sceneName` through the loading panel.
+    static LoadLevelOnClickAsync& LoadsScene(Button& button, std::string sceneName);
+    // Switches the object off; a scene builds a panel hidden that its controller shows later.
+    static SceneObject& Hidden(SceneObject& o);
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace rc
