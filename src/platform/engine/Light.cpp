@@ -1,5 +1,7 @@
 #include "platform/engine/Light.h"
 
+#include "platform/engine/RenderList.h"
+
 namespace rc {
 
 void Light::Settings(SettingList<Light>& s) {
@@ -10,6 +12,14 @@ void Light::Settings(SettingList<Light>& s) {
         .Add("spotAngle", &Light::spotAngle)
         .Add("shadows", &Light::shadows)
         .Add("cullingMask", &Light::cullingMask);
+}
+
+void Light::OnEnable() {
+    RenderList::Of(engine()).AddLight(*this);
+}
+
+void Light::OnDisable() {
+    if (RenderList* list = RenderList::Find(engine())) list->Remove(*this);
 }
 
 }  // namespace rc

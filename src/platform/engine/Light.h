@@ -36,6 +36,10 @@ public:
     int cullingMask = -1;  // layers lit
 
     static void Settings(SettingList<Light>& s);
+
+    // Joins and leaves the engine's RenderList.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace rc

@@ -1,5 +1,7 @@
 #include "platform/engine/Renderer.h"
 
+#include "platform/engine/RenderList.h"
+
 namespace rc {
 
 Renderer::Renderer(const Renderer& other)
@@ -27,6 +29,14 @@ std::shared_ptr<Material> Renderer::material() {
     instance_ = copy;
     SetSharedMaterial(copy);
     return copy;
+}
+
+void Renderer::OnEnable() {
+    RenderList::Of(engine()).AddRenderer(*this);
+}
+
+void Renderer::OnDisable() {
+    if (RenderList* list = RenderList::Find(engine())) list->Remove(*this);
 }
 
 }  // namespace rc

@@ -39,6 +39,10 @@ public:
     std::shared_ptr<Material> material();
     void SetMaterial(std::shared_ptr<Material> value) { SetSharedMaterial(std::move(value)); }
 
+    // Joins and leaves the engine's RenderList.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     Renderer() = default;
     // A copy (Instantiate) uses the same materials; its first material() makes a copy of its own.

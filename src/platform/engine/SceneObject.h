@@ -31,6 +31,8 @@ public:
     bool activeInHierarchy() const;
     void SetActive(bool value);
     bool isTemplate() const { return template_; }
+    // The position among the scene's objects: objects created earlier come first.
+    std::size_t sceneIndex() const { return sceneIndex_; }
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     // Adds a component. Outside a scene build its Awake and OnEnable run at once (on an active object);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/engine/RenderList.h"
 #include "platform/engine/Transform.h"
 
 namespace rc {
@@ -24,9 +25,11 @@ void Terrain::OnEnable() {
     auto& list = EnabledTerrains();
     std::erase_if(list, [this](const Ref<Terrain>& t) { return !t || t.Get() == this; });
     list.emplace_back(this);
+    RenderList::Of(engine()).AddDrawable(*this, RenderList::Kind::Terrain);
 }
 
 void Terrain::OnDisable() {
+    if (RenderList* list = RenderList::Find(engine())) list->Remove(*this);
     std::erase_if(EnabledTerrains(), [this](const Ref<Terrain>& t) { return !t || t.Get() == this; });
 }
 

@@ -3,8 +3,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "platform/engine/Matrix4x4.h"
 #include "platform/engine/RenderBackend.h"
@@ -14,11 +12,14 @@ namespace rc {
 
 class Engine;
 class FontAtlas;
+class GlDrawPass;
+class GlGatherPass;
+class GlMeshCache;
 class GlOverlay;
+class GlRenderTargets;
+class GlTextureCache;
 class Material;
-struct Mesh;
-class Texture2D;
-class TerrainData;
+struct GlCameraDraws;
 
 // The OpenGL 3.3 core renderer behind the engine's render backend interface. Each camera draws its view of
 // the scene (meshes, terrains, sprites, particles) with the scene's lights, fog and sky into a frame buffer
@@ -26,6 +27,9 @@ class TerrainData;
 // textures or the screen (Texture2D::ReadPixels, PNG files) sees the picture. DrawOverlay adds the interface
 // on top of the screen's image after the frame's interface pass. GPU copies of meshes and textures are
 // kept and refreshed when their contents change.
+//
+// A camera's picture is made in three passes over what registered with the engine's RenderList:
+// GlGatherPass finds the lights and draws, GlSortPass orders them, GlDrawPass issues them.
 //
 // Needs an OpenGL 3.3 core context that is current whenever the backend is used and outlives it (an
 // EglContext offscreen, or a window's).
@@ -37,7 +41,7 @@ public:
         long long cameras = 0;
         long long drawCalls = 0;
         long long triangles = 0;
-        double traverseSeconds = 0;  // finding what to draw, matrices, lights
+        double traverseSeconds = 0;  // finding what to draw, matrices, lights, sorting
         double drawSeconds = 0;      // issuing the draws and the GPU finishing them
         double readbackSeconds = 0;  // copying images back into render textures and the screen
     };
@@ -76,45 +80,21 @@ public:
     FontAtlas& font();
 
 private:
-    struct Target;
-    struct MeshBuffers;
-    struct TextureEntry;
-    struct Draw;
-    struct LightData;
-
-    Target& TargetFor(const RenderTexture& texture);
-    // The texture's pixels into the frame buffer, unless the frame buffer already holds them.
-    void UploadIfStale(Target& target, const RenderTexture& texture);
-    // Leaves the picture on the GPU; the texture fetches it when its pixels are next read.
-    void DeferReadBack(Target& target, RenderTexture& texture);
-    // Frees the frame buffer, first saving a picture its texture has not fetched yet.
-    void Retire(Target& target);
-    MeshBuffers* BuffersFor(const std::shared_ptr<Mesh>& mesh);
-    MeshBuffers* TerrainBuffers(const std::shared_ptr<TerrainData>& data);
-    MeshBuffers& QuadBuffers();
-    unsigned TextureFor(const std::shared_ptr<Texture2D>& texture);
-    std::shared_ptr<Texture2D> Sprite(const std::string& name);
     void DrawSky(const Camera& camera, const Material& sky, const Matrix4x4& viewProjection);
     void Evict();
 
     Engine& engine_;
     bool valid_ = false;
-    GlProgram surface_;
+    long long useClock_ = 0;  // rises with every camera drawn; entries unused for long are freed
     GlProgram sky_;
     GlProgram lines_;
-    struct SurfaceUniforms;
-    std::unique_ptr<SurfaceUniforms> u_;
-    std::unordered_map<const RenderTexture*, std::shared_ptr<Target>> targets_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
-    const RenderTexture* screenKey_ = nullptr;
-    std::unordered_map<const Mesh*, std::unique_ptr<MeshBuffers>> meshes_;
-    std::unordered_map<uint64_t, std::unique_ptr<MeshBuffers>> terrains_;
-    std::unique_ptr<MeshBuffers> quad_;
-    std::unordered_map<const Texture2D*, std::unique_ptr<TextureEntry>> textures_;
-    std::unordered_map<std::string, std::shared_ptr<Texture2D>> sprites_;
-    unsigned lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
-    std::vector<float> instances_;  // this camera's per-instance data, reused
-    long long useClock_ = 0;        // rises with every camera drawn; entries unused for long are freed
+    unsigned lineVao_ = 0, lineVbo_ = 0, emptyVao_ = 0;
+    std::unique_ptr<GlRenderTargets> targets_;
+    std::unique_ptr<GlMeshCache> meshes_;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlGatherPass> gather_;
+    std::unique_ptr<GlDrawPass> draw_;
+    std::unique_ptr<GlCameraDraws> draws_;
     std::unique_ptr<GlOverlay> overlay_;
     std::unique_ptr<FontAtlas> font_;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/FileIO.h"
@@ -151,6 +152,33 @@ TEST_F(GlRenderBackendTest, HiddenObjectsDrawNothing) {
         EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes()) << c.name;
         engine->DestroyImmediate(cube);
         camera->cullingMask = -1;
+    }
+}
+
+TEST_F(GlRenderBackendTest, OfMoreThanEightLightsTheFirstEightInSceneOrderLight) {
+    // The fixture's sun, dimmed, and seven unlit lights are the first eight; a red ninth is left out, also
+    // after the first of them was switched off and on again (so that it joined the render list last).
+    Light* sun = engine->Find("Sun")->GetComponent<Light>();
+    sun->intensity = 0;
+    std::vector<Light*> dark;
+    for (int i = 0; i < 7; ++i)
+        dark.push_back(&engine->CreateObject("Dark").AddComponent<Light>([](Light& l) {
+            l.type = LightType::Directional;
+            l.intensity = 0;
+        }));
+    engine->CreateObject("Red").AddComponent<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.color = Color::Red();
+    });
+    Cube({0, 0, 3}, Color::White());
+    Step();
+    const Color ambientOnly = Centre();
+    EXPECT_LT(ambientOnly.ToBytes()[0], 100);
+    for (Light* light : {sun, dark.front()}) {
+        light->SetEnabled(false);
+        light->SetEnabled(true);
+        Step();
+        EXPECT_EQ(Centre().ToBytes(), ambientOnly.ToBytes());
     }
 }
 

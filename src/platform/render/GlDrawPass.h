@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Matrix4x4.h"
+#include "platform/engine/Vector3.h"
+#include "platform/render/GlProgram.h"
+
+namespace rc {
+
+struct GlCameraDraws;
+struct RenderSettings;
+
+// The last pass of a camera's picture: issues the sorted draws into the bound frame buffer with the surface
+// program (Lambert or unlit, the lights, ambient light and fog of the render settings), opaque first, then
+// blended without depth writes. Runs of draws that share everything but their matrices and colour become one
+// instanced draw. Needs the renderer's context current.
+class GlDrawPass {
+public:
+    // Compiles the surface program; on failure valid() is false and `error` holds the compiler's words.
+    explicit GlDrawPass(std::string& error);
+    ~GlDrawPass();
+    GlDrawPass(const GlDrawPass&) = delete;
+    GlDrawPass& operator=(const GlDrawPass&) = delete;
+
+    bool valid() const { return surface_.valid(); }
+
+    // `eye` and `forward`: the camera's position and view direction. Adds the draw calls issued and the
+    // triangles drawn to the counters.
+    void Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
+             const RenderSettings& settings, long long& drawCalls, long long& triangles);
+
+private:
+    struct Uniforms;
+
+    GlProgram surface_;
+    std::unique_ptr<Uniforms> u_;
+    unsigned instanceVbo_ = 0;
+    std::vector<float> instances_;  // the camera's per-instance data, reused
+};
+
+}  // namespace rc

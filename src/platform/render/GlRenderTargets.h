@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace rc {
+
+class RenderTexture;
+
+// The frame buffers that cameras draw into, one per render texture (the screen's image among them), of the
+// texture's size. Pictures stay on the GPU until they are read: a drawn texture gets a pending fetch that
+// its first read carries out, and a frame buffer freed before its picture was fetched saves the picture
+// first. Needs the renderer's context current.
+class GlRenderTargets {
+public:
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        long long lastUse = 0;
+        bool pending = false;   // the texture has not fetched the frame buffer's picture yet
+        bool complete = false;  // the GL could make the frame buffer (not when the size is beyond its limits)
+        unsigned format = 0;    // GL_RGB or GL_RGBA, as the texture stores its pixels
+        // The picture of a frame buffer freed before its texture fetched it.
+        std::vector<uint8_t> saved;
+    };
+
+    // `useClock` rises with every camera drawn; fetches add their time to `readbackSeconds` while `measure`
+    // is set. Both must outlive the targets.
+    GlRenderTargets(const long long& useClock, const bool& measure, double& readbackSeconds)
+        : useClock_(useClock), measure_(measure), readbackSeconds_(readbackSeconds) {}
+    ~GlRenderTargets();
+    GlRenderTargets(const GlRenderTargets&) = delete;
+    GlRenderTargets& operator=(const GlRenderTargets&) = delete;
+
+    // The texture's frame buffer, made or resized to the texture's size (with an error when the GL cannot).
+    Target& For(const RenderTexture& texture);
+    // The texture's pixels into the frame buffer, unless the frame buffer already holds them.
+    void UploadIfStale(Target& target, const RenderTexture& texture);
+    // Leaves the picture on the GPU; the texture fetches it when its pixels are next read.
+    void DeferReadBack(Target& target, RenderTexture& texture);
+
+    // The screen's image, once something drew into it.
+    void MarkScreen(const RenderTexture& screen) { screenKey_ = &screen; }
+    const Target* screen() const;
+
+    // Frees the frame buffers unused for more than `unusedFor` cameras (never the screen's).
+    void Evict(long long unusedFor);
+
+private:
+    // Frees the frame buffer, first saving a picture its texture has not fetched yet.
+    void Retire(Target& target);
+
+    const long long& useClock_;
+    const bool& measure_;
+    double& readbackSeconds_;
+    std::unordered_map<const RenderTexture*, std::shared_ptr<Target>> targets_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
+    const RenderTexture* screenKey_ = nullptr;
+};
+
+}  // namespace rc

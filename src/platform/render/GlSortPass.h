@@ -1,0 +1,16 @@
+#pragma once
+
+namespace rc {
+
+struct GlCameraDraws;
+
+// The second pass of a camera's picture: blended draws back to front within their sorting order (lower
+// orders first); opaque draws grouped by what they share (mesh, index range, texture, lighting), each group
+// near to far so that hidden surfaces fail the depth test early. Both sorts are stable: draws that tie keep
+// their scene order.
+class GlSortPass {
+public:
+    static void Run(GlCameraDraws& draws);
+};
+
+}  // namespace rc
