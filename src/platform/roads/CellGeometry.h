@@ -17,6 +17,7 @@ public:
     static constexpr double kLotGap = 0.5;
     static constexpr double kLotMargin = 0.25;
 
+    // A point or direction; its operations are found through its type (Dot(a, b), Length(a), ...).
     struct Point {
         double x = 0, z = 0;
 
