@@ -2,9 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "designer/DesignerInterface.h"
+#include "designer/GridCityBuilder.h"
 #include "designer/HeightSample.h"
+#include "designer/RoadPlotter.h"
 #include "designer/UserState.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Camera.h"
@@ -32,7 +36,9 @@ class ZoZiDesignerProbe;
 // The runtime city designer on the design camera: turns pointer and key input into edits of the scene's road
 // graph (nodes, roads, cells), plots terrain-following roads and flattens the terrain under them, builds a
 // grid city over several frames, draws its interface strip and line overlays, swaps to a drivable car, and
-// puts the terrain back as it was when the designer started.
+// puts the terrain back as it was when the designer started. It holds all the state and does the selection
+// and input itself; the plotting and flattening are a RoadPlotter's, the grid city a GridCityBuilder's and
+// the interface pass and overlays a DesignerInterface's, each working on this designer's fields.
 class ZoZiDesigner final : public GraphDesigner {
 public:
     // Editing.
@@ -123,8 +129,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void OnGUI() override;
-    void OnPostRender() override;
+    void OnGUI() override { DesignerInterface(*this).OnGUI(); }
+    void OnPostRender() override { DesignerInterface(*this).OnPostRender(); }
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
@@ -146,26 +152,42 @@ public:
     SceneObject& CreateRoad(const std::string& roadName, const std::vector<Vector3>& path);
     void MarkPath(const std::vector<Vector3>& newList);
 
-    // Road plotting over the terrain.
+    // Road plotting over the terrain, the plotter's work.
     std::vector<Vector3> PlotPath(const GraphNode& srtNode, const GraphNode& dstNode,
-                                  const std::string& roadName);
-    Vector3 SampleMinHeight(Vector3 srt, Vector3 dst);
-    Vector3 SampleMinDiffHeight(Vector3 srt, Vector3 dst);
-    Vector3 SampleEvenDiffHeight(Vector3 srt, Vector3 dst);
+                                  const std::string& /*roadName*/) {
+        return RoadPlotter(*this).PlotPath(srtNode, dstNode);
+    }
+    Vector3 SampleMinHeight(Vector3 srt, Vector3 dst) {
+        return RoadPlotter(*this).Sample(HeightSample::MinElevation, srt, dst);
+    }
+    Vector3 SampleMinDiffHeight(Vector3 srt, Vector3 dst) {
+        return RoadPlotter(*this).Sample(HeightSample::MinElevationDiff, srt, dst);
+    }
+    Vector3 SampleEvenDiffHeight(Vector3 srt, Vector3 dst) {
+        return RoadPlotter(*this).Sample(HeightSample::EvenElevation, srt, dst);
+    }
     SceneObject& PlotRoadGameObject(const SceneObject& srtNode, const SceneObject& dstNode,
-                                    const std::string& roadName);
-    void AdjustPathToTerrainHeight(std::vector<Vector3>& path);
-    void DropTerrainAtVectors(const std::vector<Vector3>& points);
-    Routine PreviewTerrainAtVectors(std::vector<Vector3> points);
-    void FinishPreview();
-    void UpdateTerrainToAllPaths();
+                                    const std::string& roadName) {
+        return RoadPlotter(*this).PlotRoadGameObject(srtNode, dstNode, roadName);
+    }
+    void AdjustPathToTerrainHeight(std::vector<Vector3>& path) {
+        RoadPlotter(*this).AdjustPathToTerrainHeight(path);
+    }
+    void DropTerrainAtVectors(const std::vector<Vector3>& points) {
+        RoadPlotter(*this).DropTerrainAtVectors(points);
+    }
+    Routine PreviewTerrainAtVectors(std::vector<Vector3> points) {
+        return RoadPlotter::PreviewTerrainAtVectors(*this, std::move(points));
+    }
+    void FinishPreview() { StopRoutine("PreviewTerrainAtVectors"); }
+    void UpdateTerrainToAllPaths() { RoadPlotter(*this).UpdateTerrainToAllPaths(); }
 
-    // Grid city: started by the interface under the name "CreateGridCity".
-    Routine CreateGridCity();
+    // Grid city, the builder's routine: started by the interface under the name "CreateGridCity".
+    Routine CreateGridCity() { return GridCityBuilder::CreateGridCity(*this); }
 
-    // Overlays, after the design camera renders.
-    void DrawRoadLines();
-    void DrawCellLots();
+    // Overlays, after the design camera renders: the interface's.
+    void DrawRoadLines() { DesignerInterface(*this).DrawRoadLines(); }
+    void DrawCellLots() { DesignerInterface(*this).DrawCellLots(); }
 
     // The scene's road graph (found or made at set-up).
     Graph* roadGraph() const;
@@ -173,6 +195,10 @@ public:
     Terrain* terrain() const { return terr.Get(); }
 
 private:
+    // The designer's helpers work on its fields; they keep none of their own.
+    friend class RoadPlotter;
+    friend class GridCityBuilder;
+    friend class DesignerInterface;
     friend class ZoZiDesignerProbe;
 
     bool CastFromPointer(int mask);
@@ -192,18 +218,6 @@ private:
     void ReleaseStaleSelections();
     void ConstrainCellParameters();
     void ShowCellPanel(bool visible);
-    void SetBuildType(BuildingType type);
-    void DrawInterface();
-    void DrawHelp();
-    void ClearGraph();
-
-    Vector3 Sample(HeightSample strategy, Vector3 srt, Vector3 dst);
-    // The knots of a plotted road between two node positions: its ends pulled in by half a road width, the
-    // marching samples between them.
-    std::vector<Vector3> RoadKnots(Vector3 s, Vector3 e);
-    void March(Vector3& front, Vector3& back, std::vector<Vector3>& forward, std::vector<Vector3>& backward);
-    bool RequireTerrain();
-    void WritePatch(Vector3 p, bool damped);
     void RestoreTerrain();
 
     std::string terrainTag = "Terrain";

@@ -45,7 +45,7 @@ public:
     int gridX() const { return d.gridX; }
     int gridY() const { return d.gridY; }
     bool showGridProgress() const { return d.showGridProgress; }
-    std::vector<Vector3> RoadKnots(Vector3 s, Vector3 e) { return d.RoadKnots(s, e); }
+    std::vector<Vector3> RoadKnots(Vector3 s, Vector3 e) { return RoadPlotter(d).RoadKnots(s, e); }
 
     ZoZiDesigner& d;
 };
