@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/AutoplayDriver.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

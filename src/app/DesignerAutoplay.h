@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/AutoplayDriver.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

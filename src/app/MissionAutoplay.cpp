@@ -12,9 +12,9 @@
 #include "mission/BigRedButton.h"
 #include "mission/RLGame.h"
 #include "mission/RLSelect.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/vehicle/VehicleController.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/AutoplayDriver.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

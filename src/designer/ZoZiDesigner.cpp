@@ -5,13 +5,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/GuiLayout.h"
-#include "platform/engine/LineDrawer.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Primitive.h"
@@ -21,6 +16,11 @@
 #include "platform/roads/Lot.h"
 #include "platform/roads/Road.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Gui.h"
+#include "platform/scene/GuiLayout.h"
+#include "platform/scene/LineDrawer.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rc {

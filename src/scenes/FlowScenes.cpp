@@ -4,7 +4,7 @@
 #include "ads/AppLovinMediationManager.h"
 #include "flow/LoadLevelOnClickAsync.h"
 #include "flow/LoadingScreen.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"

@@ -12,7 +12,7 @@
 #include "economy/TimeBasedItem.h"
 #include "flow/LoadLevelOnClickAsync.h"
 #include "flow/SceneTime.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/TextLabel.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "designer/DesignerFixture.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/LineDrawer.h"
 #include "platform/roads/Lot.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Gui.h"
+#include "platform/scene/LineDrawer.h"
 
 namespace rc::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/roads/PlanarFaces.h"
 
 namespace rc {
