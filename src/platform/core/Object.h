@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace rc {
 
@@ -17,6 +18,8 @@ class Object {
 public:
     virtual ~Object();
     ObjectId Id() const { return id_; }
+    // How a setting that refers to this object shows it.
+    virtual std::string ReferenceName() const { return "Object"; }
 
     // The live object in a slot, or nullptr when the slot was freed or reused since `id` was taken.
     static Object* Lookup(ObjectId id);

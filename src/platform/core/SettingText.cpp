@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/scene/Component.h"
-#include "platform/scene/SceneObject.h"
-
 namespace rc::setting_text {
 
 std::string_view Trim(std::string_view t) {
@@ -141,11 +138,7 @@ bool SplitList(std::string_view t, std::vector<std::string_view>& items) {
 }
 
 std::string NameOf(const Object* o) {
-    if (!o) return "None";
-    if (auto* so = dynamic_cast<const SceneObject*>(o)) return so->name;
-    if (auto* c = dynamic_cast<const Component*>(o))
-        return c->sceneObject().name + " (" + c->Type().name + ")";
-    return "Object";
+    return o ? o->ReferenceName() : "None";
 }
 
 namespace {

@@ -18,8 +18,6 @@
 
 namespace rc {
 
-class SceneObject;
-
 // How a setting's value reads and writes as text: for --set, inspect and scene files. Specialise
 // SettingText<T> for a new field type; Parse returns false (leaving the value alone) on text it cannot take.
 // An optional `static std::string Expected()` says what the text may be, for the message that refuses it.

@@ -6,6 +6,10 @@
 
 namespace rc {
 
+std::string Component::ReferenceName() const {
+    return sceneObject().name + " (" + Type().name + ")";
+}
+
 Transform& Component::transform() const {
     return object_->transform();
 }

@@ -48,6 +48,8 @@ public:
     Transform& transform() const;
     Engine& engine() const;
     const ComponentType& Type() const { return *type_; }
+    // "OBJECT (Type)".
+    std::string ReferenceName() const override;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);

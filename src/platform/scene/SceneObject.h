@@ -19,6 +19,8 @@ class Transform;
 class SceneObject final : public Object {
 public:
     std::string name;
+
+    std::string ReferenceName() const override { return name; }
     std::string tag = "Untagged";
     int layer = 0;  // 0..31
     // Part of the fixed scenery: it never moves at run time.
