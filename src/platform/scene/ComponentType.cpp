@@ -18,6 +18,7 @@ std::vector<ComponentType*>& TypeList() {
     static std::vector<ComponentType*> list;
     return list;
 }
+int gOrderGeneration = 0;
 }  // namespace
 
 std::string ComponentType::NameFromTypeInfo(const std::type_info& info) {
@@ -35,8 +36,19 @@ ComponentType& ComponentType::Register(std::unique_ptr<ComponentType> type) {
     type->index = static_cast<int>(Types().size());
     if (Find(type->name)) Log::Warning("two component classes share the name " + type->name);
     TypeList().push_back(type.get());
+    ++gOrderGeneration;
     Types().push_back(std::move(type));
     return *Types().back();
+}
+
+ComponentType& ComponentType::RunsAt(int dispatchOrder) {
+    order = dispatchOrder;
+    ++gOrderGeneration;
+    return *this;
+}
+
+int ComponentType::OrderGeneration() {
+    return gOrderGeneration;
 }
 
 const ComponentType* ComponentType::Find(std::string_view name) {

@@ -28,7 +28,14 @@ public:
     static const std::vector<ComponentType*>& All();
 
     std::string name;
-    int index = 0;  // registration order; dispatch groups follow it
+    int index = 0;  // registration order
+    // Where the class's hooks run among other classes' within each pass of a frame: lower orders first, equal
+    // ones by class name. It is stated where the class is registered, for the classes whose hooks must run
+    // before or after another class's; the others keep 0.
+    int order = 0;
+    ComponentType& RunsAt(int dispatchOrder);
+    // Changes whenever a class registers or changes its order, so dispatch knows to sort again.
+    static int OrderGeneration();
     bool hooks[static_cast<int>(Hook::Count)] = {};
     // Per hook the class overrides: a direct (non-virtual) call of it. The frame loop calls these, so walking
     // a list touches only the list, not each component's virtual table.

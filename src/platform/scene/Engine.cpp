@@ -348,7 +348,9 @@ void Engine::RunStarts() {
 void Engine::RunHook(Hook hook) {
     static constexpr const char* kNames[] = {"Update", "LateUpdate", "FixedUpdate", "OnGUI"};
     const auto h = static_cast<std::size_t>(hook);
-    for (std::size_t t = 0; t < hookLists_.size(); ++t) {
+    if (dispatchOrder_.size() != hookLists_.size() || dispatchGeneration_ != ComponentType::OrderGeneration())
+        SortDispatch();
+    for (const std::size_t t : dispatchOrder_) {
         HookList& list = hookLists_[t][h];
         const std::size_t n = list.items.size();
         const ComponentType::Dispatch call = list.call;
@@ -370,6 +372,20 @@ void Engine::RunHook(Hook hook) {
         for (std::size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookSlot_[h] = static_cast<int>(i);
         list.dirty = false;
     }
+}
+
+void Engine::SortDispatch() {
+    const std::vector<ComponentType*>& types = ComponentType::All();
+    dispatchOrder_.resize(hookLists_.size());
+    for (std::size_t t = 0; t < dispatchOrder_.size(); ++t) dispatchOrder_[t] = t;
+    std::sort(dispatchOrder_.begin(), dispatchOrder_.end(), [&](std::size_t a, std::size_t b) {
+        const ComponentType& x = *types[a];
+        const ComponentType& y = *types[b];
+        if (x.order != y.order) return x.order < y.order;
+        if (x.name != y.name) return x.name < y.name;
+        return a < b;
+    });
+    dispatchGeneration_ = ComponentType::OrderGeneration();
 }
 
 void Engine::RunGui() {

@@ -188,6 +188,7 @@ private:
 
     void RunStarts();
     void RunHook(Hook hook);
+    void SortDispatch();
     void RunInvokes();
     void RunGui();
     void FinishFrame();
@@ -203,6 +204,8 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; holes swept at frame end
     bool objectsDirty_ = false;
     std::vector<std::vector<HookList>> hookLists_;  // [type index][hook]
+    std::vector<std::size_t> dispatchOrder_;        // type indices in ComponentType::order, then name
+    int dispatchGeneration_ = -1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::vector<Ref<SceneObject>> pendingAwake_;

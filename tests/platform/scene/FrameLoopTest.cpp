@@ -28,6 +28,19 @@ public:
     void Note(const std::string& what) { trace.push_back(sceneObject().name + "." + what); }
 };
 
+// Two classes that note their Update and OnGUI passes; Zulu is always used first in a process.
+template <char Tag>
+class Ticker : public Component {
+public:
+    void Update() override { trace.push_back(std::string(1, Tag) + ".Update"); }
+    void OnGUI() override {
+        if (engine().guiEvent().type == GuiEventType::Repaint)
+            trace.push_back(std::string(1, Tag) + ".OnGUI");
+    }
+};
+class ZuluTicker final : public Ticker<'Z'> {};
+class AlphaTicker final : public Ticker<'A'> {};
+
 class FrameLoopTest : public testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -207,6 +220,21 @@ TEST_F(FrameLoopTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "uncaught error in Thrower.Update on \"bad\": boom"));
     const Trace t = Take();
     EXPECT_NE(std::find(t.begin(), t.end(), "good.Update"), t.end());
+}
+
+// Classes run in their stated order, then by name: neither first use nor registration order decides.
+TEST_F(FrameLoopTest, ClassesDispatchByTheirOrderThenByName) {
+    engine->CreateObject("z").AddComponent<ZuluTicker>();
+    engine->CreateObject("a").AddComponent<AlphaTicker>();
+    ASSERT_LT(ComponentType::Of<ZuluTicker>().index, ComponentType::Of<AlphaTicker>().index);
+    Step();
+    Take();
+    Step();
+    EXPECT_EQ(Take(), (Trace{"A.Update", "Z.Update", "A.OnGUI", "Z.OnGUI"}));
+    ComponentType::Of<ZuluTicker>().RunsAt(-1);
+    Step();
+    EXPECT_EQ(Take(), (Trace{"Z.Update", "A.Update", "Z.OnGUI", "A.OnGUI"}));
+    ComponentType::Of<ZuluTicker>().RunsAt(0);
 }
 
 }  // namespace
