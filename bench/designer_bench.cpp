@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 namespace {

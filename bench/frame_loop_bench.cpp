@@ -2,7 +2,7 @@
 // (frame time with N - frame time with none) / N; see docs/performance.md.
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 namespace {

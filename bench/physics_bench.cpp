@@ -14,13 +14,13 @@
 #include <random>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 namespace {

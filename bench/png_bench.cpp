@@ -35,8 +35,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/ImageConversion.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/scene/ImageConversion.h"
+#include "platform/scene/Texture2D.h"
 
 namespace {
 

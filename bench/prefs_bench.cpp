@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/PreferenceStore.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace {
 

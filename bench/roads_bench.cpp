@@ -20,11 +20,11 @@
 #include <boost/graph/graph_traits.hpp>
 #include <boost/graph/planar_face_traversal.hpp>
 
-#include "platform/engine/Engine.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/PlanarFaces.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/designer/DirectTriangulate.h"
-#include "designer/EarClipper.h"
-#include "designer/Vector2z.h"
+#include "../tests/platform/geometry/DirectTriangulate.h"
+#include "platform/geometry/EarClipper.h"
+#include "platform/geometry/Vector2z.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/EngineAudio.h"
 #include "platform/vehicle/VehicleController.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
-#include "platform/engine/ComponentType.h"
+#include "platform/scene/ComponentType.h"
 #include "scenes/GameScenes.h"
 
 namespace {

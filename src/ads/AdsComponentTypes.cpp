@@ -2,7 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
-#include "platform/engine/ComponentType.h"
+#include "platform/scene/ComponentType.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -7,9 +7,9 @@
 
 #include "ads/IAds.h"
 #include "platform/adsdk/ConfigSecret.h"
-#include "platform/engine/CallbackList.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/CallbackList.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

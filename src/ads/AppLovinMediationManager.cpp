@@ -5,9 +5,9 @@
 #include "ads/AdsManager.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/adsdk/ConfigSecret.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

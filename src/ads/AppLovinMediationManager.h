@@ -8,8 +8,8 @@
 #include "platform/adsdk/AdInfo.h"
 #include "platform/adsdk/AdReward.h"
 #include "platform/adsdk/SdkConfiguration.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Routine.h"
 
 namespace rc {
 

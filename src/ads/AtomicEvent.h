@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "platform/engine/CallbackList.h"
+#include "platform/core/CallbackList.h"
 
 namespace rc {
 

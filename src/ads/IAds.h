@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ads/AtomicEvent.h"
-#include "platform/engine/CallbackList.h"
-#include "platform/engine/Component.h"
+#include "platform/core/CallbackList.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -8,11 +8,11 @@
 
 #include "app/PlayRuntime.h"
 #include "app/Runtime.h"
-#include "designer/TriangulateTool.h"
-#include "platform/engine/Clock.h"
-#include "platform/engine/PreferenceStore.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Clock.h"
+#include "platform/core/SettingText.h"
+#include "platform/geometry/TriangulateTool.h"
 #include "platform/roads/FacesTool.h"
+#include "platform/services/PreferenceStore.h"
 #include "scenes/GameScenes.h"
 
 namespace rc {

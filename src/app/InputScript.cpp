@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/engine/InputState.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
+#include "platform/services/InputState.h"
 
 namespace rc {
 

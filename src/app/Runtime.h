@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 
 namespace rc {
 

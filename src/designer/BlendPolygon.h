@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

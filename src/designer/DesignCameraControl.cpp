@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Transform.h"
+#include "platform/core/Quaternion.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

@@ -1,17 +1,17 @@
 #include "designer/DesignerInterface.h"
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/GuiLayout.h"
-#include "platform/engine/LineDrawer.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Lot.h"
 #include "platform/roads/Road.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Gui.h"
+#include "platform/scene/GuiLayout.h"
+#include "platform/scene/LineDrawer.h"
 
 namespace rc {
 

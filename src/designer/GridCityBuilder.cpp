@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

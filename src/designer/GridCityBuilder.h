@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace rc {
 

@@ -6,15 +6,15 @@
 #include <sstream>
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Primitive.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "designer/HeightSample.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

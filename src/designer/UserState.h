@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/engine/EnumName.h"
+#include "platform/core/EnumName.h"
 
 namespace rc {
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Primitive.h"
@@ -15,6 +13,8 @@
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rc {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/DateTime.h"
+#include "platform/core/DateTime.h"
 
 namespace rc {
 

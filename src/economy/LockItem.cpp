@@ -3,8 +3,8 @@
 #include "ads/AdsManager.h"
 #include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

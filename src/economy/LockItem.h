@@ -4,9 +4,9 @@
 #include <string>
 
 #include "economy/TypeOfLock.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

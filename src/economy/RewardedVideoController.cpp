@@ -9,8 +9,8 @@
 #include "economy/LockItem.h"
 #include "economy/ShopController.h"
 #include "economy/TimeBasedItem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

@@ -7,12 +7,12 @@
 
 #include "ads/AtomicEvent.h"
 #include "economy/TypeOfLock.h"
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/CallbackList.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/CallbackList.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/AudioClip.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

@@ -5,8 +5,8 @@
 #include "economy/RewardedVideoController.h"
 #include "economy/ShopItem.h"
 #include "economy/ShopListItem.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

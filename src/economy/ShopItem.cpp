@@ -2,8 +2,8 @@
 
 #include "economy/ShopController.h"
 #include "economy/ShopListItem.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

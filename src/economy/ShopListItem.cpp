@@ -1,8 +1,8 @@
 #include "economy/ShopListItem.h"
 
 #include "economy/ShopController.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

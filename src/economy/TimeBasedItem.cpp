@@ -6,9 +6,9 @@
 #include "economy/DateTimeCode.h"
 #include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/DateTime.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/TextLabel.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/InputState.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Mathf.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/InputState.h"
 
 namespace rc {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

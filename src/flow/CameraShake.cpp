@@ -1,7 +1,7 @@
 #include "flow/CameraShake.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

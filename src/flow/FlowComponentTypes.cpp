@@ -10,7 +10,7 @@
 #include "flow/ParticleNoTimeScale.h"
 #include "flow/ScreenshotMaker.h"
 #include "flow/Underwater.h"
-#include "platform/engine/ComponentType.h"
+#include "platform/scene/ComponentType.h"
 
 namespace rc {
 

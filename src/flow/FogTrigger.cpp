@@ -1,11 +1,11 @@
 #include "flow/FogTrigger.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/RenderSettings.h"
-#include "platform/engine/Renderer.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RenderSettings.h"
+#include "platform/scene/Renderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "flow/LoadLevelOnStart.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #include "flow/LoadingScreen.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace rc {
 

@@ -1,10 +1,10 @@
 #include "flow/ParticleNoTimeScale.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/ParticleSystemRenderer.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ParticleSystem.h"
+#include "platform/scene/ParticleSystemRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

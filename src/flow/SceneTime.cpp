@@ -1,6 +1,6 @@
 #include "flow/SceneTime.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -1,10 +1,10 @@
 #include "flow/Underwater.h"
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/RenderSettings.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/RenderSettings.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

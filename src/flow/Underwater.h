@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
+#include "platform/core/Color.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

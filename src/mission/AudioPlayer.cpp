@@ -1,8 +1,8 @@
 #include "mission/AudioPlayer.h"
 
 #include "mission/Need.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

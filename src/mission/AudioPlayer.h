@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

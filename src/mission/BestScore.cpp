@@ -4,7 +4,7 @@
 
 #include "mission/MissionText.h"
 #include "mission/Need.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/services/PreferenceStore.h"
 
 namespace rc {
 

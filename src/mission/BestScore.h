@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "mission/ScoreType.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

@@ -5,8 +5,8 @@
 
 #include "mission/Need.h"
 #include "mission/RLGame.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "mission/CheckAspectRatio.h"
 
 #include "mission/Need.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/engine/EnumName.h"
+#include "platform/core/EnumName.h"
 
 namespace rc {
 

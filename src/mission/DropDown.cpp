@@ -1,7 +1,7 @@
 #include "mission/DropDown.h"
 
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "mission/FakeFly.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

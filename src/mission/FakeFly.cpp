@@ -1,7 +1,7 @@
 #include "mission/FakeFly.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

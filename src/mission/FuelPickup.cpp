@@ -1,8 +1,8 @@
 #include "mission/FuelPickup.h"
 
 #include "mission/RLGame.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

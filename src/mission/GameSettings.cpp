@@ -1,6 +1,6 @@
 #include "mission/GameSettings.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "mission/ControlsType.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mission/Need.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/core/Quaternion.h"
 
 namespace rc {
 

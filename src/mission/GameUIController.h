@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "mission/RLGame.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Quaternion.h"
+#include "platform/core/Quaternion.h"
 
 namespace rc {
 

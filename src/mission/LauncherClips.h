@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AnimationClip.h"
+#include "platform/scene/AnimationClip.h"
 
 namespace rc {
 

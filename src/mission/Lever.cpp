@@ -2,7 +2,7 @@
 
 #include "mission/Need.h"
 #include "mission/RLGame.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

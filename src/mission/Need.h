@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace rc {
 

@@ -1,9 +1,9 @@
 #include "mission/PickUpItem.h"
 
 #include "mission/RLGame.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

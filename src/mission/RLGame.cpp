@@ -10,9 +10,9 @@
 #include "mission/GameUIController.h"
 #include "mission/MissionText.h"
 #include "mission/Need.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/EngineAudio.h"
 
 namespace rc {

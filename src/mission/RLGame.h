@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Texture2D.h"
+#include "platform/services/AudioClip.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

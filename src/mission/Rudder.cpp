@@ -2,8 +2,8 @@
 
 #include "mission/Need.h"
 #include "mission/RLGame.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Time.h"
+#include "platform/core/Quaternion.h"
+#include "platform/scene/Time.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rc {

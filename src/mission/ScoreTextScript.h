@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/TextLabel.h"
 
 namespace rc {

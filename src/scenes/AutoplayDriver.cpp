@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine/Clickable.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Clickable.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

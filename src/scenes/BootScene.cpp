@@ -3,7 +3,7 @@
 #include "flow/LoadLevelOnStart.h"
 #include "flow/SceneTime.h"
 #include "mission/GameSettings.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "scenes/FlowScenes.h"
 
 namespace rc {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Renderer.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Renderer.h"
 #include "scenes/DemoNames.h"
 #include "scenes/DemoTour.h"
 #include "station/FirstPersonWalker.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/SceneObject.h"
 #include "scenes/AutoplayDriver.h"
 
 namespace rc {

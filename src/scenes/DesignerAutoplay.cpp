@@ -3,15 +3,15 @@
 #include <sstream>
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GuiState.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Terrain.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GuiState.h"
 #include "scenes/DesignerNames.h"
 
 namespace rc {

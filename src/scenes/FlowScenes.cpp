@@ -3,7 +3,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
 #include "flow/LoadingScreen.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"

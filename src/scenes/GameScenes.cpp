@@ -4,73 +4,16 @@
 #include <string>
 
 #include "ads/AdsComponentTypes.h"
-#include "designer/DesignCameraControl.h"
-#include "designer/ZoZiDesigner.h"
-#include "economy/LockItem.h"
-#include "economy/RewardedVideoController.h"
-#include "economy/ShopController.h"
-#include "economy/ShopItem.h"
-#include "economy/ShopListItem.h"
-#include "economy/TimeBasedItem.h"
-#include "flow/CameraShake.h"
+#include "designer/DesignerComponentTypes.h"
+#include "economy/EconomyComponentTypes.h"
 #include "flow/FlowComponentTypes.h"
-#include "mission/AudioPlayer.h"
-#include "mission/BestScore.h"
-#include "mission/BigRedButton.h"
-#include "mission/CheckAspectRatio.h"
-#include "mission/ControlsChooser.h"
-#include "mission/DropDown.h"
-#include "mission/FakeFly.h"
-#include "mission/FuelPickup.h"
-#include "mission/GameSettings.h"
-#include "mission/GameUIController.h"
-#include "mission/LaunchBonusText.h"
-#include "mission/Lever.h"
-#include "mission/PickUpItem.h"
-#include "mission/PickUpItemsSpawn.h"
-#include "mission/RLGame.h"
-#include "mission/RLSelect.h"
-#include "mission/Rudder.h"
-#include "mission/ScoreTextScript.h"
-#include "platform/engine/Animation.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/ParticleSystemRenderer.h"
-#include "platform/engine/ReflectionProbe.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Transform.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
-#include "platform/physics/Terrain.h"
-#include "platform/physics/TerrainCollider.h"
-#include "platform/roads/Building.h"
-#include "platform/roads/Cell.h"
-#include "platform/roads/Graph.h"
-#include "platform/roads/GraphNode.h"
-#include "platform/roads/Lot.h"
-#include "platform/roads/Road.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/FilledSprite.h"
-#include "platform/ui/HoldButton.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ScreenRect.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/SpriteWidget.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/TextLabel.h"
-#include "platform/vehicle/EngineAudio.h"
-#include "platform/vehicle/VehicleCamera.h"
-#include "platform/vehicle/VehicleController.h"
-#include "platform/vehicle/VehicleInput.h"
+#include "mission/MissionComponentTypes.h"
+#include "platform/physics/PhysicsComponentTypes.h"
+#include "platform/roads/RoadsComponentTypes.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/SceneComponentTypes.h"
+#include "platform/ui/UiComponentTypes.h"
+#include "platform/vehicle/VehicleComponentTypes.h"
 #include "scenes/BootScene.h"
 #include "scenes/DemoAutoplay.h"
 #include "scenes/DemoScene.h"
@@ -89,7 +32,6 @@
 #include "scenes/ScreenshotsScene.h"
 #include "scenes/ShopAutoplay.h"
 #include "scenes/ShopScene.h"
-#include "station/PassengersGenerator.h"
 #include "station/StationComponentTypes.h"
 
 namespace rc {
@@ -162,81 +104,22 @@ const AutoplayDrivers& GameAutoplayDrivers() {
 }
 
 void RegisterGameComponentTypes() {
-    ComponentType::Of<Transform>();
-    ComponentType::Of<Camera>();
-    ComponentType::Of<Light>();
-    ComponentType::Of<MeshFilter>();
-    ComponentType::Of<MeshRenderer>();
-    ComponentType::Of<SpriteRenderer>();
-    ComponentType::Of<AudioSource>();
-    ComponentType::Of<AudioListener>();
-    ComponentType::Of<Animation>();
-    ComponentType::Of<Animator>();
-    ComponentType::Of<ParticleSystem>();
-    ComponentType::Of<ParticleSystemRenderer>();
-    ComponentType::Of<TextLabel>();
-    ComponentType::Of<Slider>();
-    ComponentType::Of<SpriteWidget>();
-    ComponentType::Of<FilledSprite>();
-    ComponentType::Of<Button>();
-    ComponentType::Of<HoldButton>();
-    ComponentType::Of<BoxCollider>();
-    ComponentType::Of<SphereCollider>();
-    ComponentType::Of<CapsuleCollider>();
-    ComponentType::Of<MeshCollider>();
-    ComponentType::Of<TerrainCollider>();
-    ComponentType::Of<Terrain>();
-    ComponentType::Of<Rigidbody>();
-    ComponentType::Of<Graph>();
-    ComponentType::Of<GraphNode>();
-    ComponentType::Of<Road>();
-    ComponentType::Of<Cell>();
-    ComponentType::Of<VehicleController>();
-    ComponentType::Of<EngineAudio>();
-    ComponentType::Of<VehicleCamera>();
-    ComponentType::Of<VehicleInput>();
-    ComponentType::Of<Image>();
-    ComponentType::Of<ScreenRect>();
-    ComponentType::Of<Text>();
+    // Each layer and subsystem registers its own classes; the order of these calls decides nothing (dispatch
+    // follows each class's stated order, then its name).
+    RegisterSceneComponentTypes();
+    RegisterUiComponentTypes();
+    RegisterPhysicsComponentTypes();
+    RegisterRoadsComponentTypes();
+    RegisterVehicleComponentTypes();
     RegisterAdsComponentTypes();
-    ComponentType::Of<ShopController>();
-    ComponentType::Of<ShopItem>();
-    ComponentType::Of<ShopListItem>();
-    ComponentType::Of<RewardedVideoController>();
-    ComponentType::Of<LockItem>();
-    ComponentType::Of<TimeBasedItem>();
-    ComponentType::Of<CameraShake>();
-    ComponentType::Of<PickUpItem>();
-    ComponentType::Of<PickUpItemsSpawn>();
-    ComponentType::Of<FakeFly>();
-    ComponentType::Of<DropDown>();
-    ComponentType::Of<ScoreTextScript>();
-    ComponentType::Of<PassengersGenerator>();
+    RegisterEconomyComponentTypes();
+    RegisterMissionComponentTypes();
     RegisterFlowComponentTypes();
-    ComponentType::Of<RLGame>();
-    ComponentType::Of<RLSelect>();
-    ComponentType::Of<BestScore>();
-    ComponentType::Of<GameUIController>();
-    ComponentType::Of<ControlsChooser>();
-    ComponentType::Of<GameSettings>();
-    ComponentType::Of<CheckAspectRatio>();
-    ComponentType::Of<Rudder>();
-    ComponentType::Of<AudioPlayer>();
-    ComponentType::Of<BigRedButton>();
-    ComponentType::Of<Lever>();
-    ComponentType::Of<ReflectionProbe>();
     RegisterStationComponentTypes();
+    RegisterDesignerComponentTypes();
     ComponentType::Of<DemoTour>();
     ComponentType::Of<SampleSpinner>();
     ComponentType::Of<SampleTicker>();
-    ComponentType::Of<ZoZiDesigner>();
-    ComponentType::Of<DesignCameraControl>();
-    // Last: frames dispatch class by class in registration order, and LaunchBonusText's Update ran after
-    // every listed class's while it registered on first use.
-    ComponentType::Of<LaunchBonusText>();
-    ComponentType::Of<FuelPickup>();
-    ComponentType::Of<Lot>();
-    ComponentType::Of<Building>();
 }
 
 }  // namespace rc

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/SceneRegistry.h"
+#include "platform/scene/SceneRegistry.h"
 #include "scenes/AutoplayDrivers.h"
 
 namespace rc {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #include "scenes/MenuAutoplay.h"
 
 #include "flow/ScreenshotMaker.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "scenes/FlowNames.h"
 #include "scenes/MenuNames.h"
 

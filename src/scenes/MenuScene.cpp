@@ -2,8 +2,8 @@
 
 #include "flow/OpenUrl.h"
 #include "flow/SceneTime.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 #include "scenes/AutoplayDriver.h"
 
 namespace rc {

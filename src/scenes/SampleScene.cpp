@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/EngineAudio.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/engine/InputState.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/PreferenceStore.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/InputState.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/vehicle/EngineAudio.h"
 
 namespace rc {

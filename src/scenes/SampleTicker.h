@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rc {

@@ -1,7 +1,7 @@
 #include "scenes/SceneWidgets.h"
 
 #include "flow/LoadLevelOnClickAsync.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/SpriteWidget.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "flow/ScreenshotMaker.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

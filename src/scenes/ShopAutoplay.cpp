@@ -4,8 +4,8 @@
 
 #include "ads/AdsManager.h"
 #include "platform/adsdk/AdSandbox.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/ShopNames.h"

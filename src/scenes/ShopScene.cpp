@@ -11,7 +11,7 @@
 #include "economy/ShopListItem.h"
 #include "economy/TimeBasedItem.h"
 #include "flow/SceneTime.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/TextLabel.h"

@@ -1,7 +1,7 @@
 #include "station/ActivateOnCollision.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

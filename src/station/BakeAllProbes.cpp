@@ -1,7 +1,7 @@
 #include "station/BakeAllProbes.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/ReflectionProbe.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ReflectionProbe.h"
 
 namespace rc {
 

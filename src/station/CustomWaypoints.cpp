@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "station/WaypointParent.h"
 
 namespace rc {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/core/Quaternion.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

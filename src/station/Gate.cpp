@@ -1,8 +1,8 @@
 #include "station/Gate.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
+#include "platform/core/Ref.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "station/LeftDoor.h"
 
-#include "platform/engine/Transform.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "station/DoorLeaves.h"
 #include "station/Prompt.h"
 

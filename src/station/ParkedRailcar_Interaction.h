@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/AudioClip.h"
 #include "station/LeftDoor.h"
 #include "station/RightDoor.h"
 

@@ -1,8 +1,8 @@
 #include "station/PassengersGenerator.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -1,10 +1,10 @@
 #include "station/PlayerRespawner.h"
 
 #include "mission/RLGame.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace rc {

@@ -1,7 +1,7 @@
 #include "station/Prompt.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Gui.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #include "station/Respawner.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "station/RotateGameObject.h"
 
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
 
 namespace rc {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "station/Prompt.h"
 
 namespace rc {

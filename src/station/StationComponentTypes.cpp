@@ -8,6 +8,7 @@
 #include "station/Gate.h"
 #include "station/LeftDoor.h"
 #include "station/ParkedRailcar_Interaction.h"
+#include "station/PassengersGenerator.h"
 #include "station/PlayerRespawner.h"
 #include "station/RemoveDemoMessage.h"
 #include "station/Respawner.h"
@@ -54,6 +55,7 @@ void RegisterStationComponentTypes() {
     ComponentType::Of<WaypointRoute>();
     ComponentType::Of<ParkedRailcar_Interaction>();
     ComponentType::Of<FirstPersonWalker>();
+    ComponentType::Of<PassengersGenerator>();
 }
 
 }  // namespace rc

@@ -1,8 +1,8 @@
 #include "station/TicketMachine.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "station/Prompt.h"
 
 namespace rc {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
+#include "platform/scene/Component.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "station/Timer.h"
 
-#include "platform/engine/Engine.h"
+#include "platform/scene/Engine.h"
 #include "station/Train1.h"
 
 namespace rc {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -1,7 +1,7 @@
 #include "station/Traffic.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomGenerator.h"
 
 namespace rc {
 

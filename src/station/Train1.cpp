@@ -1,13 +1,13 @@
 #include "station/Train1.h"
 
 #include "flow/CameraShake.h"
-#include "platform/engine/Animator.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/Renderer.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Gui.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/Renderer.h"
 #include "station/TrainDoors.h"
 
 namespace rc {

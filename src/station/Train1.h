@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "station/TrainDoors.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Mathf.h"
+#include "platform/core/Mathf.h"
+#include "platform/scene/Engine.h"
 #include "station/DoorLeaves.h"
 #include "station/Train1.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 #include "station/LeftDoor.h"
 #include "station/RightDoor.h"
 

@@ -1,7 +1,7 @@
 #include "station/Train_PA.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Component.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -1,9 +1,9 @@
 #include "station/VendingMachine.h"
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Engine.h"
 #include "station/Prompt.h"
 
 namespace rc {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "station/Waypoint.h"
 
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 #include "station/Traffic.h"
 
 namespace rc {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Transform.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

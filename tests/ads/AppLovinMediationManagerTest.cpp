@@ -9,7 +9,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
 #include "platform/adsdk/AdSandbox.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/EngineFixture.h"
 #include "support/SteadyAdProfile.h"
 

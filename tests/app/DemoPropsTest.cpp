@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/AudioMixer.h"
+#include "platform/scene/Engine.h"
 #include "scenes/GameScenes.h"
 #include "station/ActivateOnCollision.h"
 

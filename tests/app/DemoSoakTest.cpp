@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "scenes/GameScenes.h"
 #include "station/Train1.h"
 

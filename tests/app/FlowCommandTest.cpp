@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ImageConversion.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/scene/ImageConversion.h"
+#include "platform/scene/Texture2D.h"
 #include "support/RunRocketcity.h"
 #include "support/ScratchDir.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Runtime.h"
-#include "platform/engine/ComponentType.h"
+#include "platform/scene/ComponentType.h"
 #include "scenes/GameScenes.h"
 #include "support/ScratchDir.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/PlayRuntime.h"
-#include "platform/engine/Application.h"
+#include "platform/services/Application.h"
 #include "support/FakeOpener.h"
 #include "support/ScratchDir.h"
 

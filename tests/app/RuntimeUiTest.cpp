@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/Runtime.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Gui.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/Slider.h"

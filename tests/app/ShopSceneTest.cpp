@@ -2,8 +2,8 @@
 
 #include "ads/AdsManager.h"
 #include "app/Runtime.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/ShopScene.h"

@@ -9,8 +9,8 @@
 #include "app/InputScript.h"
 #include "app/Runtime.h"
 #include "mission/ScoreType.h"
-#include "platform/engine/ComponentType.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
+#include "platform/scene/ComponentType.h"
 #include "scenes/GameScenes.h"
 
 // Generated and mutated text, fed to the input-script parser and to the settings' text parsing: every input

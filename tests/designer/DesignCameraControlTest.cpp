@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "designer/DesignCameraControl.h"
-#include "platform/engine/Camera.h"
+#include "platform/scene/Camera.h"
 #include "support/EngineFixture.h"
 
 namespace rc::testing {

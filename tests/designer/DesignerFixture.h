@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "designer/ZoZiDesigner.h"
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/GuiState.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
+#include "platform/scene/AudioListener.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GuiState.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

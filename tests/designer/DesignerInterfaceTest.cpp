@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "designer/DesignerFixture.h"
-#include "platform/engine/Gui.h"
-#include "platform/engine/LineDrawer.h"
 #include "platform/roads/Lot.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/Gui.h"
+#include "platform/scene/LineDrawer.h"
 
 namespace rc::testing {
 namespace {
@@ -106,6 +106,8 @@ TEST_F(DesignerInterfaceTest, GridCityButtonStartsTheRoutineAndShowsItsProgress)
 TEST_F(DesignerInterfaceTest, AClickOnNodeLeavesRoadAndCellUndrawnInThatPass) {
     Build();
     designer->ChangeState(UserState::Road);
+    // The witness reads the next control id after the designer's pass has taken its own.
+    ComponentType::Of<ControlWitness>().RunsAt(1);
     auto& witness = engine->CreateObject("Witness").AddComponent<ControlWitness>();
     PointAtGui(kNode[0], kNode[1]);
     engine->input.PressButton(0);

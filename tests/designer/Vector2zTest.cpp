@@ -1,4 +1,4 @@
-#include "designer/Vector2z.h"
+#include "platform/geometry/Vector2z.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "designer/BlendPolygon.h"
 #include "designer/ZoZiVector3.h"
-#include "platform/engine/ComponentType.h"
+#include "platform/scene/ComponentType.h"
 
 namespace rc {
 namespace {

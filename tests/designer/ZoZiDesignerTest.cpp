@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "designer/DesignerFixture.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace rc::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "economy/RewardedVideoController.h"
 #include "economy/ShopController.h"
-#include "platform/engine/PreferenceStore.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

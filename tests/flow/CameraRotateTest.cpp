@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "flow/CameraRotate.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -7,7 +7,7 @@
 #include "ads/IAds.h"
 #include "flow/LoadLevelOnClickAsync.h"
 #include "flow/LoadingScreen.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "flow/OpenUrl.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "flow/ScreenshotMaker.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/FileIO.h"
-#include "platform/engine/ImageConversion.h"
-#include "platform/engine/RenderBackend.h"
-#include "platform/engine/RenderSystem.h"
-#include "platform/engine/RenderTexture.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ImageConversion.h"
+#include "platform/scene/RenderBackend.h"
+#include "platform/scene/RenderSystem.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Texture2D.h"
+#include "platform/services/FileIO.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "mission/AudioPlayer.h"
-#include "platform/engine/AudioMixer.h"
+#include "platform/scene/AudioMixer.h"
 #include "support/EngineFixture.h"
 #include "support/ScratchDir.h"
 

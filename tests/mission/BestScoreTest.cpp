@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "mission/BestScore.h"
-#include "platform/engine/PreferenceStore.h"
+#include "platform/services/PreferenceStore.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

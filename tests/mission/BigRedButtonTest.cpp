@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "mission/MissionFixture.h"
-#include "platform/engine/AudioMixer.h"
+#include "platform/scene/AudioMixer.h"
 
 namespace rc {
 namespace {

@@ -6,8 +6,8 @@
 #include "mission/Lever.h"
 #include "mission/MissionFixture.h"
 #include "mission/Rudder.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/SceneRegistry.h"
+#include "platform/core/Quaternion.h"
+#include "platform/scene/SceneRegistry.h"
 
 namespace rc {
 namespace {

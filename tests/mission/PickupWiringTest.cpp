@@ -4,9 +4,9 @@
 #include "mission/LaunchBonusText.h"
 #include "mission/RLGame.h"
 #include "mission/ScoreTextScript.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
 

@@ -8,10 +8,10 @@
 #include "mission/PickUpItemsSpawn.h"
 #include "mission/RLGame.h"
 #include "mission/ScoreTextScript.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -4,7 +4,7 @@
 
 #include "mission/MissionFixture.h"
 #include "mission/RLSelect.h"
-#include "platform/engine/AudioMixer.h"
+#include "platform/scene/AudioMixer.h"
 
 namespace rc {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mission/RLSelect.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneObject.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 #include "station/FirstPersonWalker.h"
 #include "support/EngineFixture.h"
 

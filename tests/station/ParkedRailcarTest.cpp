@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Engine.h"
 #include "station/ParkedRailcar_Interaction.h"
 #include "station/StationRig.h"
 #include "support/EngineFixture.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 #include "station/PassengersGenerator.h"
 #include "support/EngineFixture.h"
 

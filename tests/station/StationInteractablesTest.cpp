@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Engine.h"
 #include "station/Gate.h"
 #include "station/ServiceDoor.h"
 #include "station/StationRig.h"

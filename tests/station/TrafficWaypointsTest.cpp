@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/MeshRenderer.h"
 #include "station/CustomWaypoints.h"
 #include "station/Traffic.h"
 #include "station/Waypoint.h"

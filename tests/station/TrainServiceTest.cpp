@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "flow/CameraShake.h"
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
 #include "station/StationRig.h"
 #include "station/Train_PA.h"
 #include "support/EngineFixture.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "mission/RLGame.h"
-#include "platform/engine/AudioMixer.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/ReflectionProbe.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/AudioMixer.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/ReflectionProbe.h"
 #include "platform/vehicle/VehicleController.h"
 #include "station/ActivateOnCollision.h"
 #include "station/BakeAllProbes.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 #include "support/ScratchDir.h"
 
 namespace rc::testing {

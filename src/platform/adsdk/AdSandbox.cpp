@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "platform/adsdk/ConfigSecret.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

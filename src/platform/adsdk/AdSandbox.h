@@ -15,10 +15,10 @@
 #include "platform/adsdk/AdReward.h"
 #include "platform/adsdk/AdSandboxProfile.h"
 #include "platform/adsdk/SdkConfiguration.h"
-#include "platform/engine/CallbackList.h"
-#include "platform/engine/Color.h"
-#include "platform/engine/EngineSystem.h"
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/CallbackList.h"
+#include "platform/core/Color.h"
+#include "platform/core/RandomGenerator.h"
+#include "platform/scene/EngineSystem.h"
 
 namespace rc {
 

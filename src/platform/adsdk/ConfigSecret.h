@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
 
 namespace rc {
 

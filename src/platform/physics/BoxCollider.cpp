@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

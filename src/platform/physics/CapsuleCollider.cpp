@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingText.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Component.h"
 
 class btCollisionShape;
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Collision.h"
 
-#include "platform/engine/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

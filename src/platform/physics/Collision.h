@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 #include "platform/physics/ContactPoint.h"
 
 namespace rc {

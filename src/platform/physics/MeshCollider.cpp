@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BulletConversions.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

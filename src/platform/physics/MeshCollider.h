@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/engine/Mesh.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

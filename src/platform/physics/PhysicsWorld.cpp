@@ -12,14 +12,14 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingText.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/EngineSystem.h"
-#include "platform/engine/Layers.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Ray.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/Layers.h"
 
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;

@@ -1,12 +1,12 @@
 #include "platform/physics/Primitive.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

@@ -1,7 +1,7 @@
 #include "platform/physics/RaycastHit.h"
 
-#include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/SettingText.h"
 #include "platform/physics/BulletConversions.h"
+#include "platform/scene/Engine.h"
 
 namespace rc {
 

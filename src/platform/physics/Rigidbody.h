@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
+#include "platform/core/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Component.h"
 
 class btRigidBody;
 

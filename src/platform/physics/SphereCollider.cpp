@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

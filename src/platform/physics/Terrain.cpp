@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/engine/RenderList.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/RenderList.h"
+#include "platform/scene/Transform.h"
 
 namespace rc {
 

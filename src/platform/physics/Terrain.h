@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector2.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector2.h"
+#include "platform/core/Vector3.h"
 #include "platform/physics/TerrainData.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

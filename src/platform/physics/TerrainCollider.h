@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Terrain.h"
 

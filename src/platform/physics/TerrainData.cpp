@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace rc {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/engine/Ray.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ray.h"
+#include "platform/core/Vector3.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace rc {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Rect.h"
+#include "platform/core/Color.h"
+#include "platform/core/Rect.h"
 
 namespace rc {
 

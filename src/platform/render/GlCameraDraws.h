@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Matrix4x4.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/Matrix4x4.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/engine/RenderSettings.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlCameraDraws.h"
 #include "platform/render/GlMeshBuffers.h"
 #include "platform/render/GlShaders.h"
+#include "platform/scene/RenderSettings.h"
 
 namespace rc {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Matrix4x4.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Matrix4x4.h"
+#include "platform/core/Vector3.h"
 #include "platform/render/GlProgram.h"
 
 namespace rc {

@@ -6,23 +6,23 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Light.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/ParticleSystem.h"
-#include "platform/engine/ParticleSystemRenderer.h"
-#include "platform/engine/RenderList.h"
-#include "platform/engine/SpriteRenderer.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/core/Mathf.h"
 #include "platform/physics/Terrain.h"
 #include "platform/render/GlCameraDraws.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlTextureCache.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/ParticleSystem.h"
+#include "platform/scene/ParticleSystemRenderer.h"
+#include "platform/scene/RenderList.h"
+#include "platform/scene/SpriteRenderer.h"
+#include "platform/scene/Texture2D.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Matrix4x4.h"
+#include "platform/core/Matrix4x4.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

@@ -5,10 +5,10 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/Mesh.h"
+#include "platform/core/Log.h"
 #include "platform/physics/TerrainData.h"
 #include "platform/render/Gl.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

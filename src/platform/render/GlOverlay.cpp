@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/GuiState.h"
-#include "platform/engine/GuiStyle.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlShaders.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GuiState.h"
+#include "platform/scene/GuiStyle.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/HoldButton.h"

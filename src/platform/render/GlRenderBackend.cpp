@@ -5,17 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Camera.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/HeadlessRenderBackend.h"
-#include "platform/engine/LineDrawer.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/RenderSettings.h"
-#include "platform/engine/RenderSystem.h"
-#include "platform/engine/RenderTexture.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Gl.h"
 #include "platform/render/GlCameraDraws.h"
@@ -27,6 +18,15 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/GlSortPass.h"
 #include "platform/render/GlTextureCache.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/HeadlessRenderBackend.h"
+#include "platform/scene/LineDrawer.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/RenderSettings.h"
+#include "platform/scene/RenderSystem.h"
+#include "platform/scene/RenderTexture.h"
+#include "platform/scene/Texture2D.h"
 
 namespace rc {
 

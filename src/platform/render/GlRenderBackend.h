@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/Matrix4x4.h"
-#include "platform/engine/RenderBackend.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/render/GlProgram.h"
+#include "platform/scene/RenderBackend.h"
 
 namespace rc {
 

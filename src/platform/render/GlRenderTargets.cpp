@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/RenderTexture.h"
+#include "platform/core/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/scene/RenderTexture.h"
 
 namespace rc {
 

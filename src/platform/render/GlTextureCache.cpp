@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Texture2D.h"
+#include "platform/core/Log.h"
 #include "platform/render/Gl.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Texture2D.h"
 
 namespace rc {
 

@@ -6,13 +6,13 @@
 
 #include <cstdio>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/ComponentType.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Setting.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/LogTail.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Setting.h"
 
 namespace rc {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/Ref.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 struct GLFWwindow;
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/engine/AudioClip.h"
-#include "platform/engine/AudioListener.h"
-#include "platform/engine/Transform.h"
+#include "platform/scene/AudioListener.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/AudioClip.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/engine/AudioMixer.h"
+#include "platform/scene/AudioMixer.h"
 
 namespace rc {
 

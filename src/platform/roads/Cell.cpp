@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "designer/EarClipper.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/geometry/EarClipper.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/roads/Building.h"
@@ -15,6 +12,9 @@
 #include "platform/roads/Graph.h"
 #include "platform/roads/Lot.h"
 #include "platform/roads/RoadGeometry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace rc {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 #include "platform/roads/BuildingType.h"
 #include "platform/roads/CellLayout.h"
 #include "platform/roads/CellParameters.h"
 #include "platform/roads/GraphCycle.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/roads/CellGeometry.h"
 #include "platform/roads/CellLayout.h"
 #include "platform/roads/CellParameters.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/roads/CellBuildingPlacer.h"
 #include "platform/roads/CellGeometry.h"
 #include "platform/roads/CellLotCutter.h"

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "designer/Vector2z.h"
+#include "platform/geometry/Vector2z.h"
 #include "platform/roads/CellLayout.h"
 #include "platform/roads/CellParameters.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "designer/Vector2z.h"
+#include "platform/geometry/Vector2z.h"
 #include "platform/roads/PlanarFaces.h"
 
 namespace rc {

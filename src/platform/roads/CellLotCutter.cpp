@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "designer/Vector2z.h"
+#include "platform/geometry/Vector2z.h"
 #include "platform/roads/PlanarFaces.h"
 
 namespace rc {

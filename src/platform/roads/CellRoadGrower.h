@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/roads/CellGeometry.h"
 #include "platform/roads/CellParameters.h"
 

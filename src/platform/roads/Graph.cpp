@@ -6,17 +6,17 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/RandomGenerator.h"
+#include "platform/core/Log.h"
+#include "platform/core/RandomGenerator.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/PlanarFaces.h"
 #include "platform/roads/Road.h"
 #include "platform/roads/RoadGeometry.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
 
 namespace rc {
 

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
 #include "platform/roads/GraphCycle.h"
 #include "platform/roads/GraphDesigner.h"
 #include "platform/roads/PlanarFaces.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Material.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
 
 namespace rc {
 

@@ -1,9 +1,9 @@
 #include "platform/roads/GraphNode.h"
 
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/Road.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

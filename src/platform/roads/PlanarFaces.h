@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "designer/Vector2z.h"
+#include "platform/geometry/Vector2z.h"
 
 namespace rc {
 

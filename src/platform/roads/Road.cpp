@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Log.h"
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/SceneObject.h"
+#include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/RoadGeometry.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

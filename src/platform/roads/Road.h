@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "designer/Vector2z.h"
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Mesh.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Color.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/geometry/Vector2z.h"
+#include "platform/scene/Component.h"
+#include "platform/services/Mesh.h"
 
 namespace rc {
 

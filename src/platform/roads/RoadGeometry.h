@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "designer/Vector2z.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
+#include "platform/geometry/Vector2z.h"
 
 namespace rc {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/engine/Gui.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Gui.h"
 
 namespace rc {
 

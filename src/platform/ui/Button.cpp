@@ -1,8 +1,8 @@
 #include "platform/ui/Button.h"
 
-#include "platform/engine/Log.h"
-#include "platform/engine/SceneObject.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SettingText.h"
+#include "platform/scene/SceneObject.h"
 
 namespace rc {
 

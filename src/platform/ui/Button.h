@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Clickable.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Clickable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/UiDescribable.h"
 
 namespace rc {
 

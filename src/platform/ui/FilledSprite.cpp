@@ -1,6 +1,6 @@
 #include "platform/ui/FilledSprite.h"
 
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
 #include "platform/ui/WidgetValue.h"
 
 namespace rc {

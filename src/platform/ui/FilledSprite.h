@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumName.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/core/Color.h"
+#include "platform/core/EnumName.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/UiDescribable.h"
 
 namespace rc {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/UiDescribable.h"
 
 namespace rc {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Rect.h"
-#include "platform/engine/Vector2.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Vector2.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Mathf.h"
-#include "platform/engine/SettingText.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/SettingText.h"
 #include "platform/ui/WidgetValue.h"
 
 namespace rc {

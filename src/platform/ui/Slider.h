@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/UiDescribable.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/SpriteWidget.h"
 
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
 
 namespace rc {
 

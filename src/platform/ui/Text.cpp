@@ -1,6 +1,6 @@
 #include "platform/ui/Text.h"
 
-#include "platform/engine/SettingText.h"
+#include "platform/core/SettingText.h"
 
 namespace rc {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine/Color.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/core/Color.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/UiDescribable.h"
 
 namespace rc {
 

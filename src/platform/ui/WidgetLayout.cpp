@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/UiDescribable.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/UiDescribable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/ScreenRect.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/engine/Rect.h"
+#include "platform/core/Rect.h"
 
 namespace rc {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 
 namespace rc {
 

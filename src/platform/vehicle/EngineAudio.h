@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AudioSource.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/AudioSource.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

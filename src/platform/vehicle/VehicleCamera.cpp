@@ -4,11 +4,11 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Quaternion.h"
-#include "platform/engine/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Time.h"
 
 namespace rc {
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
-#include "platform/engine/Mathf.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Quaternion.h"
 #include "platform/physics/BulletConversions.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/VehiclePhysics.h"
 
 namespace rc {

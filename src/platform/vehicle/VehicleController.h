@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Layers.h"
-#include "platform/engine/Ref.h"
-#include "platform/engine/Vector3.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
 #include "platform/vehicle/FreshOnCopy.h"
 #include "platform/vehicle/WheelState.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/InputState.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/InputState.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/vehicle/VehicleController.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/EnumName.h"
-#include "platform/engine/Ref.h"
+#include "platform/core/EnumName.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Component.h"
 
 namespace rc {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/engine/Object.h"
+#include "platform/core/Object.h"
 #include "platform/vehicle/WheelRaycaster.h"
 
 class btRaycastVehicle;

@@ -2,10 +2,10 @@
 
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
-#include "platform/engine/Layers.h"
-#include "platform/engine/Object.h"
-#include "platform/engine/Ray.h"
+#include "platform/core/Object.h"
+#include "platform/core/Ray.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/scene/Layers.h"
 
 namespace rc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace rc {
 

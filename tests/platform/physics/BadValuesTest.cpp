@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PhysicsTestScene.h"
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"

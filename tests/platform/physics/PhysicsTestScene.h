@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rc::testing {

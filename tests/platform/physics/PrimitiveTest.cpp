@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/MeshFilter.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Primitive.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/MeshFilter.h"
+#include "platform/scene/MeshRenderer.h"
 #include "support/EngineFixture.h"
 
 namespace rc {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Log.h"
+#include "platform/core/Log.h"
 #include "platform/roads/CellGenerator.h"
 #include "platform/roads/RoadGeometry.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/engine/MeshFilter.h"
 #include "platform/physics/Terrain.h"
 #include "platform/roads/Building.h"
 #include "platform/roads/Lot.h"
 #include "platform/roads/RoadGeometry.h"
 #include "platform/roads/RoadsFixture.h"
+#include "platform/scene/MeshFilter.h"
 
 namespace rc::testing {
 namespace {

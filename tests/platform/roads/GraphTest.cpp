@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/MeshRenderer.h"
-#include "platform/engine/Resources.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/roads/RoadGeometry.h"
 #include "platform/roads/RoadsFixture.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Resources.h"
 
 namespace rc::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GuiState.h"
 #include "platform/roads/RoadUtils.h"
+#include "platform/scene/GuiState.h"
 #include "support/EngineFixture.h"
 
 namespace rc::testing {

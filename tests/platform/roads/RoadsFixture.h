@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/roads/Cell.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/Road.h"
+#include "platform/scene/Engine.h"
 #include "support/EngineFixture.h"
 
 namespace rc::testing {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "VehicleTestScene.h"
-#include "platform/engine/AudioSource.h"
+#include "platform/scene/AudioSource.h"
 
 namespace rc {
 namespace {

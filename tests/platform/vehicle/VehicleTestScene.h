@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Quaternion.h"
+#include "platform/core/Quaternion.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/scene/Engine.h"
 #include "platform/vehicle/EngineAudio.h"
 #include "platform/vehicle/VehicleController.h"
 #include "support/EngineFixture.h"

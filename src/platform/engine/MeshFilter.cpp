@@ -1,9 +1,0 @@
-#include "platform/engine/MeshFilter.h"
-
-namespace rc {
-
-void MeshFilter::Settings(SettingList<MeshFilter>& s) {
-    s.Add("mesh", &MeshFilter::mesh);
-}
-
-}  // namespace rc
