@@ -8,7 +8,7 @@
 
 namespace rc {
 
-class AudioClip;
+struct AudioClip;
 
 // The mixer's voices played through OpenAL on the default sound device: one OpenAL source a voice, one
 // buffer a clip, kept in step with the voice's volume, pitch, looping, pause and position each frame.
