@@ -40,17 +40,18 @@ public:
 
 private:
     struct Watch {
-        // What every check reads comes first.
+        // What every check reads comes first; what a query's filter reads (object, trigger, terrain) lies
+        // within 16 bytes, so that it takes one cache line wherever the list starts.
         const Collider* collider = nullptr;
         const Transform* transform = nullptr;
         const SceneObject* object = nullptr;
+        bool trigger = false;
+        bool terrain = false;  // queries leave terrains alone
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
         int parentCount = 0;
         bool longChain = false;
-        bool trigger = false;
-        bool terrain = false;  // queries leave terrains alone
         Vector3 center;
         // The parents as last synced, nearest first, kept here when there are few of them so that the check
         // reads no other list; longer chains are in the slot's chain.
@@ -73,6 +74,7 @@ private:
     ChainState Compare(const Watch& watch) const;
 
     std::vector<Watch> watches_;
+    static_assert(offsetof(Watch, terrain) - offsetof(Watch, object) < 16);
 };
 
 }  // namespace rc
