@@ -77,9 +77,15 @@ protected:
     virtual bool joinsBodies() const { return true; }
 
 private:
+    // The physics world and its parts build, place and watch the shape.
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class ColliderWatches;
+    friend class ContactEvents;
+    friend class ValueGuard;
+    friend struct ColliderSlot;
     uint64_t serial_;
-    PhysicsWorld::ColliderSlot* slot_ = nullptr;  // set while the collider is in the world
+    ColliderSlot* slot_ = nullptr;  // set while the collider is in the world
 };
 
 }  // namespace rc

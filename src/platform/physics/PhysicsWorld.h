@@ -12,19 +12,21 @@
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Layers.h"
 
-class btDefaultCollisionConfiguration;
-class btCollisionDispatcher;
-class btDbvtBroadphase;
-class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btOverlapFilterCallback;
 
 namespace rc {
 
+class BodySync;
+class BulletScene;
 class Collider;
+class ContactEvents;
 class Engine;
+class RayQueries;
 class Rigidbody;
+struct BodySlot;
+struct ColliderSlot;
 struct RaycastHit;
+enum class ChainState;
 
 // Whether ray casts hit trigger colliders (by default they do, as in common engines).
 enum class QueryTriggers { Collide, Ignore };
@@ -54,6 +56,10 @@ enum class QueryTriggers { Collide, Ignore };
 // its values. The collider or body keeps its last good shape and pose (a collider that never had one stays
 // out of the world; a terrain too, as its old field would read a map laid out anew) until it is given good
 // values again. Velocities, forces, gravity and rays that are not finite are refused the same way.
+//
+// The world is a facade over its parts, each private to this package: BulletScene (Bullet's objects and how
+// ours are filed there), BodySync (the colliders' and bodies' slots, their topology, placing and syncing),
+// ContactEvents (the pairs touching and their events) and RayQueries (the ray casts).
 class PhysicsWorld final : public EngineSystem {
 public:
     // How far from the origin, on each axis, any part of a collider or body may lie, in metres (1000 km:
@@ -62,9 +68,9 @@ public:
 
     // Bookkeeping of one collider and of one body in Bullet's world, and how a collider's transforms
     // compare with those it was last synced with.
-    struct ColliderSlot;
-    struct BodySlot;
-    enum class ChainState;
+    using ColliderSlot = rc::ColliderSlot;
+    using BodySlot = rc::BodySlot;
+    using ChainState = rc::ChainState;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -74,7 +80,7 @@ public:
     // The engine's physics world, added on first use.
     static PhysicsWorld& Of(Engine& engine);
 
-    Vector3 gravity() const { return gravity_; }
+    Vector3 gravity() const;
     void SetGravity(Vector3 value);
 
     // Queries first bring colliders to their transforms, so a transform moved just before is seen. Code that
@@ -100,15 +106,11 @@ public:
     void Shutdown(Engine& engine) override;
 
     // Bullet's world, for packages that add their own Bullet actions (the vehicle).
-    btDiscreteDynamicsWorld& bullet() { return *world_; }
+    btDiscreteDynamicsWorld& bullet();
 
 private:
     friend class Collider;
     friend class Rigidbody;
-    struct Contact;
-    struct Event;
-    struct Touch;
-    struct Watch;
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
@@ -118,77 +120,12 @@ private:
     void ReleaseBody(Rigidbody& body);
     void ApplyBodySettings(BodySlot& body);
 
-    // Brings Bullet to the transforms. A step also applies MovePosition and MoveRotation. A query passes its
-    // mask, so that colliders it cannot hit are skipped, and leaves terrains alone: it reads their maps and
-    // positions as they are.
-    enum class SyncFor { Step, Everything, Query };
-    void Sync(SyncFor purpose, int layerMask = ~0, bool triggers = true);
-    bool BadRay(const Ray& ray, float maxDistance) const;
-    bool RaycastTerrain(const ColliderSlot& terrain, const Ray& ray, float maxDistance,
-                        RaycastHit& hit) const;
-    void RebuildTopology();
-    void MarkDirty(ColliderSlot& slot);
-    void SetBody(ColliderSlot& slot, BodySlot* body);
-    void Wake(ColliderSlot& slot);
-    void SleepStatics();
-    BodySlot* FindBody(const Collider& collider) const;
-    void Place(ColliderSlot& slot);
-    void ChildPose(const ColliderSlot& slot, Vector3& position, Quaternion& rotation) const;
-    // Logs, once until the collider is placed as asked again, why its values are refused.
-    void Refuse(ColliderSlot& slot, const char* problem, bool kept);
-    // Whether a body may be put at a pose; logs the refusal once until one is accepted.
-    bool AcceptBodyPose(BodySlot& body, Vector3 position, Quaternion rotation);
-    void Unplace(ColliderSlot& slot, bool rebuildNow);
-    void Reshape(ColliderSlot& slot);
-    void RebuildCompound(BodySlot& body);
-    void ApplyMass(BodySlot& body, bool entering);
-    void SyncBody(BodySlot& body, bool applyMoves);
-    void SyncCollider(ColliderSlot& slot);
-    void MoveCollider(ColliderSlot& slot);
-    ChainState Compare(const Watch& watch) const;
-    void Remember(ColliderSlot& slot);
-    void WakeBodiesTouching(const ColliderSlot& slot);
-
-    void CollectEvents();
-    void CollectOverlaps();
-    void DeliverPending();
-    void Deliver(Event& event);
-    void DeliverSide(Event& event, Collider& self, Collider& other, bool selfIsFirst);
-    Rigidbody* BodyOf(const Collider& collider) const;
-
-    // Bullet's ray test (terrains left out) for a hit within reach, nearer than the one in `best` when slot
-    // is set; a hit replaces both.
-    bool RaycastBullet(const Ray& ray, int layerMask, bool triggers, float reach, RaycastHit& best,
-                       ColliderSlot*& slot);
-
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
-    std::unique_ptr<btOverlapFilterCallback> filter_;
-    Vector3 gravity_{0, -9.81f, 0};
-
-    std::vector<std::unique_ptr<ColliderSlot>> colliders_;
-    std::vector<Watch> watches_;  // what each collider was synced with, side by side with colliders_
-    std::vector<std::unique_ptr<BodySlot>> bodies_;  // from a Rigidbody's first OnEnable to its OnDestroy
-    std::vector<ColliderSlot*> terrains_;
-    // Colliders whose body or kind may have changed (added, re-parented, trigger switched, a body above them
-    // came or went): the next sync places only these again. topologyDirty_ also covers bodies to rebuild.
-    std::vector<ColliderSlot*> dirty_;
-    std::vector<ColliderSlot*> regrouped_;  // scratch of Sync
-    std::vector<ColliderSlot*> riders_;     // scratch of FixedStep
-    std::vector<ColliderSlot*> awake_;      // static objects active for the next step
-    bool topologyDirty_ = false;
+    std::unique_ptr<BulletScene> scene_;
+    std::unique_ptr<BodySync> sync_;
+    std::unique_ptr<ContactEvents> events_;
+    std::unique_ptr<RayQueries> queries_;
     bool shuttingDown_ = false;
     bool stepping_ = false;
-    int nextBodyId_ = 1;
-    int bulletRayTargets_ = 0;  // objects in Bullet's world that Bullet's ray test looks at
-
-    std::vector<Contact> contacts_;  // pairs touching after the last step, by the colliders' serials
-    std::vector<Event> pending_;     // events of the step being delivered
-    std::vector<Touch> touches_;
-    std::unique_ptr<RaycastHit> scratchHit_;  // where Raycast writes when the caller wants no hit
 };
 
 }  // namespace rc

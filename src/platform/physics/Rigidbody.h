@@ -79,11 +79,13 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class BodySync;
+    friend class BodySettings;
 
     // Logs and answers true for a value that is not finite or longer than `limit`.
     bool Refused(const char* what, Vector3 value, float limit = Mathf::kInfinity) const;
 
-    PhysicsWorld::BodySlot* slot_ = nullptr;
+    BodySlot* slot_ = nullptr;
     btRigidBody* body_ = nullptr;
     bool simulated_ = false;  // in Bullet's world now
     // Velocities set while the body does not move under physics (kinematic or outside the world).
