@@ -62,8 +62,10 @@ ChainState ColliderWatches::Compare(const ColliderSlot& slot) const {
 // Whether a collider's transforms or settings changed since it was last synced.
 ChainState ColliderWatches::Compare(const Watch& w) const {
     const Transform& t = *w.transform;
-    const bool moved = !Same(t.localPosition, w.position) | !Same(t.localRotation, w.rotation) |
-                       !Same(t.localScale, w.scale);
+    // Without branches: the three comparisons are cheap and usually all false.
+    const bool moved = (static_cast<int>(!Same(t.localPosition, w.position)) |
+                        static_cast<int>(!Same(t.localRotation, w.rotation)) |
+                        static_cast<int>(!Same(t.localScale, w.scale))) != 0;
     const Collider& c = *w.collider;
     if (c.isTrigger != w.trigger) return ChainState::Reparented;
     if (w.longChain) {

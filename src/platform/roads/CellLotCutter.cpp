@@ -10,7 +10,6 @@ namespace rc {
 
 namespace {
 
-constexpr double kEps = CellGeometry::kEps;
 constexpr int kMaxSplitDepth = 16;
 
 }  // namespace

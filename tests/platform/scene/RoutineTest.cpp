@@ -89,7 +89,9 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndStartItsSuccessor) {
             co_await WaitForSeconds(1);
             ++host.ticks;
             host.StopRoutine("pass");
-            host.StartRoutine("pass", Pass(host));
+            // Through a pointer: Clang takes a coroutine that starts itself for endless recursion.
+            Routine (*const next)(Host&) = &Pass;
+            host.StartRoutine("pass", next(host));
         }
     };
     h.StartRoutine("pass", Chain::Pass(h));
