@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/core/NumberText.h"
+
 namespace rc::setting_text {
 
 std::string_view Trim(std::string_view t) {
@@ -69,17 +71,11 @@ std::string Escaped(std::string_view t) {
 }
 
 std::string FormatFloat(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return number_text::FormatShortest(static_cast<float>(v));
 }
 
 std::string FormatDouble(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, end);
+    return number_text::FormatShortest(v);
 }
 
 namespace {
@@ -96,7 +92,7 @@ bool ParseFloat(std::string_view t, double& out) {
     if (!t.empty() && t.back() == 'f') t.remove_suffix(1);
     if (!DropPlus(t) || t.empty()) return false;
     double value = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [end, ec] = number_text::Parse(t, value);
     if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return false;
     out = value;
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/NumberText.h"
 #include "platform/geometry/EarClipper.h"
 #include "platform/geometry/Vector2z.h"
 
@@ -36,7 +37,7 @@ std::string_view NextWord(std::string_view& rest) {
 std::string ParseCoordinate(std::string_view word, float& value) {
     std::string_view digits = word;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto [end, ec] = number_text::Parse(digits, value);
     if (ec == std::errc::result_out_of_range)
         return "\"" + std::string(word) + "\" is out of range for a float";
     if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty())

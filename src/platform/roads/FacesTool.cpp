@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/NumberText.h"
 #include "platform/roads/PlanarFaces.h"
 
 namespace rc {
@@ -40,7 +41,7 @@ bool ParseId(std::string_view word, long long& id) {
 
 bool ParseCoordinate(std::string_view word, float& value) {
     if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = number_text::Parse(word, value);
     return ec == std::errc() && end == word.data() + word.size() && !word.empty() && std::isfinite(value);
 }
 

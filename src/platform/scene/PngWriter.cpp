@@ -144,11 +144,11 @@ std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, i
     const std::size_t stride = width * bpp;
     const uint8_t* pixels = texture.rawData().data();
 
-    // PNG rows run top-down, the texture's bottom-up. Buffers left uninitialised are overwritten whole.
+    // PNG rows run top-down, the texture's bottom-up. Buffers left uninitialised are overwritten whole (built
+    // as std::make_unique_for_overwrite would build them, which libc++ 14 lacks).
     const std::size_t filteredSize = height * (stride + 1);
-    const auto filtered = std::make_unique_for_overwrite<uint8_t[]>(filteredSize);
-    const auto scratch =
-        std::make_unique_for_overwrite<uint8_t[]>(filter == Filter::Adaptive ? 3 * stride : 0);
+    const std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
+    const std::unique_ptr<uint8_t[]> scratch(new uint8_t[filter == Filter::Adaptive ? 3 * stride : 0]);
     // The row above the top row counts as zero.
     const std::vector<uint8_t> zeroRow(stride, 0);
     for (std::size_t row = 0; row < height; ++row) {
@@ -158,7 +158,7 @@ std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, i
     }
 
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
-    const auto compressed = std::make_unique_for_overwrite<uint8_t[]>(bound);
+    const std::unique_ptr<uint8_t[]> compressed(new uint8_t[bound]);
     const std::size_t compressedSize =
         libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, compressed.get(), bound);
     // A chunk's length field holds at most 2^31 - 1.

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace rc {
 
