@@ -26,6 +26,7 @@
 #include "platform/scene/RenderTexture.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/AutoplayDriver.h"
 #include "scenes/GameScenes.h"
 
 namespace rc {
@@ -164,7 +165,8 @@ void BM_MissionRun(benchmark::State& state) {
     Measure(state, [&](Engine& engine) {
         engine.LoadSceneNow("mission");
         Steps(engine, 10);
-        if (!Runtime::Click(engine, "LoadButton")) return state.SkipWithError("no LoadButton to press");
+        if (!AutoplayDriver::Click(engine, "LoadButton"))
+            return state.SkipWithError("no LoadButton to press");
         Steps(engine, 180);
     });
 }

@@ -6,24 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "PrintableText.h"
 #include "app/InputScript.h"
-
-namespace {
-
-bool Printable(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     rc::InputScript script;
     std::string error;
     if (!rc::InputScript::Parse(text, "fuzz.txt", script, error)) {
-        if (error.rfind("fuzz.txt:", 0) != 0 || !Printable(error)) std::abort();
+        if (error.rfind("fuzz.txt:", 0) != 0 || !PrintableText(error)) std::abort();
         return 0;
     }
     double at = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PrintableText.h"
 #include "app/Runtime.h"
 #include "platform/scene/ComponentType.h"
 #include "scenes/GameScenes.h"
@@ -31,12 +32,6 @@ const std::vector<Target>& Targets() {
     return targets;
 }
 
-bool Printable(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -51,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     rc::ComponentType::ClearAllOverrides();
     if (applied != shown.has_value()) std::abort();
     if (!applied) {
-        if (!Printable(error)) std::abort();
+        if (!PrintableText(error)) std::abort();
         return 0;
     }
     if (t.setting->Masked()) return 0;

@@ -80,7 +80,7 @@ bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
             break;
         case ScriptLine::Kind::Click:
             try {
-                Runtime::Click(engine, line.name);
+                AutoplayDriver::Click(engine, line.name);
             } catch (const std::exception& e) {
                 Log::Error("uncaught error in Button.Click on \"" + line.name + "\": " + e.what());
                 return false;
@@ -201,10 +201,6 @@ bool Runtime::WriteScreenPng(Engine& engine, const std::filesystem::path& file) 
         screen, Rect(0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())), 0, 0);
     const std::vector<uint8_t> png = ImageConversion::EncodeToPNG(image);
     return !png.empty() && FileIO::WriteAllBytes(file, png);
-}
-
-bool Runtime::Click(Engine& engine, const std::string& name) {
-    return AutoplayDriver::Click(engine, name);
 }
 
 int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostream& out, std::ostream& err) {

@@ -71,9 +71,6 @@ public:
     // order, each tree depth first) as "PATH [KIND] CONTENT enabled|disabled", then the controls of the
     // immediate-mode interface's last repaint pass as "gui: ..." lines.
     static void DumpUi(const Engine& engine, std::ostream& out);
-    // Clicks every clickable component (the toolkit's buttons) on the first active object NAME; false (and
-    // a warning) when none took the click. An exception from a bound action passes to the caller.
-    static bool Click(Engine& engine, const std::string& name);
 
     // Registers "Type.field=value" overrides of component classes, as --set does; false with the reason at
     // the first bad one (none stays registered then).

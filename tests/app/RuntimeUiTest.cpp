@@ -13,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/AutoplayDriver.h"
 
 namespace rc {
 namespace {
@@ -79,12 +80,12 @@ TEST(RuntimeUiTest, AClickGoesToTheFirstActiveObjectOfThatName) {
     addBuy("hidden")->sceneObject().SetActive(false);
     Button* shown = addBuy("shown");
     addBuy("second");
-    EXPECT_TRUE(Runtime::Click(engine, "Buy"));
+    EXPECT_TRUE(AutoplayDriver::Click(engine, "Buy"));
     EXPECT_EQ(clicks, (std::vector<std::string>{"shown"}));
 
     LogCapture log;
     shown->interactable = false;
-    EXPECT_FALSE(Runtime::Click(engine, "Buy"));
+    EXPECT_FALSE(AutoplayDriver::Click(engine, "Buy"));
     EXPECT_EQ(clicks.size(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "click: no active, interactable button is named \"Buy\""));
 }

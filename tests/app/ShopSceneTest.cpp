@@ -6,6 +6,7 @@
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "scenes/AutoplayDriver.h"
 #include "scenes/ShopScene.h"
 #include "support/EngineFixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(ShopSceneTest, TheMenuButtonLoadsTheMenuOnceTheGameHasOne) {
     scenes.Add({"shop", 5, BuildShopScene, ""});
     scenes.Add({"menu", 1, [](Engine& e) { e.CreateObject("Menu"); }, ""});
     Start(scenes);
-    ASSERT_TRUE(Runtime::Click(*engine, "MenuButton"));
+    ASSERT_TRUE(AutoplayDriver::Click(*engine, "MenuButton"));
     Step(60);
     EXPECT_EQ(engine->activeSceneName(), "menu");
 }
@@ -45,7 +46,7 @@ TEST_F(ShopSceneTest, WithoutAMenuTheMenuButtonCannotBePressed) {
     scenes.Add({"shop", 5, BuildShopScene, ""});
     Start(scenes);
     EXPECT_FALSE(engine->Find("MenuButton")->GetComponent<Button>()->interactable);
-    EXPECT_FALSE(Runtime::Click(*engine, "MenuButton"));
+    EXPECT_FALSE(AutoplayDriver::Click(*engine, "MenuButton"));
     Step(60);
     EXPECT_EQ(engine->activeSceneName(), "shop");
     // The shop opens as a fresh install sees it: a zero balance, both hourly rewards ready, the advert lock
