@@ -12,6 +12,23 @@
 #include "scenes/GameScenes.h"
 #include "web/WebRuntime.h"
 
+// clang-format off
+EM_JS(void, rc_web_publish, (const char* state, double frames, bool persistent, const char* problem,
+                             double lastSyncMs, int exitCode), {
+    var rc = window.rocketcity;
+    rc.state = UTF8ToString(state);
+    rc.frames = frames;
+    rc.storage = persistent ? "indexeddb" : "memory";
+    rc.storageProblem = UTF8ToString(problem);
+    if (lastSyncMs >= 0) rc.lastSyncMs = lastSyncMs;
+    if (exitCode >= 0) rc.exitCode = exitCode;
+});
+
+EM_JS(void, rc_web_set_exit_code, (int code), { window.rocketcity.exitCode = code; });
+
+EM_JS(void, rc_web_first_frame, (), { window.rocketcity.firstFrameMs = performance.now(); });
+// clang-format on
+
 namespace {
 
 std::unique_ptr<rc::WebRuntime> runtime;
@@ -19,27 +36,17 @@ rc::WebRuntime::Options options;
 std::string answer;  // what the last call from the page's script returns
 
 void PublishState(const char* state) {
-    EM_ASM(
-        {
-            var rc = window.rocketcity;
-            rc.state = UTF8ToString($0);
-            rc.frames = $1;
-            rc.storage = $2 ? 'indexeddb' : 'memory';
-            rc.storageProblem = UTF8ToString($3);
-            if ($4 >= 0) rc.lastSyncMs = $4;
-            if ($5 >= 0) rc.exitCode = $5;
-        },
-        state, static_cast<double>(runtime ? runtime->frames() : 0), rc::WebStorage::persistent() ? 1 : 0,
-        rc::WebStorage::problem().c_str(), rc::WebStorage::lastSyncMs(),
-        runtime && runtime->ended() ? runtime->exitCode() : -1);
+    rc_web_publish(state, static_cast<double>(runtime ? runtime->frames() : 0), rc::WebStorage::persistent(),
+                   rc::WebStorage::problem().c_str(), rc::WebStorage::lastSyncMs(),
+                   runtime && runtime->ended() ? runtime->exitCode() : -1);
 }
 
 void Fail(const std::string& why) {
     rc::Log::Error("the game cannot start: " + why);
     std::cout << "rocketcity: exit 1" << std::endl;
     rc::WebPage::ShowNotice("The game cannot start: " + why);
-    EM_ASM({ window.rocketcity.exitCode = 1; });
     PublishState("failed");
+    rc_web_set_exit_code(1);
 }
 
 void Frame() {
@@ -47,7 +54,7 @@ void Frame() {
     const bool going = runtime->Frame();
     if (!drawn && runtime->frames() > 0) {
         drawn = true;
-        EM_ASM({ window.rocketcity.firstFrameMs = performance.now(); });
+        rc_web_first_frame();
     }
     PublishState(going ? "running" : "ended");
     if (!going) emscripten_cancel_main_loop();
