@@ -1,5 +1,6 @@
 #include "platform/web/WebCanvas.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <GLES3/gl3.h>
@@ -7,6 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+// How far the screen is turned from the device's natural orientation, in degrees.
+// clang-format off
+EM_JS(int, rc_web_screen_angle, (), {
+    if (screen.orientation && typeof screen.orientation.angle === "number") return screen.orientation.angle;
+    return typeof window.orientation === "number" ? window.orientation : 0;
+});
+// clang-format on
 
 namespace rc {
 
@@ -103,11 +112,7 @@ EM_BOOL OnTouchEvent(int type, const EmscriptenTouchEvent* e, void* self) {
 }
 
 EM_BOOL OnOrientationEvent(int, const EmscriptenDeviceOrientationEvent* e, void* self) {
-    const int angle = EM_ASM_INT({
-        if (screen.orientation&& typeof screen.orientation.angle == = "number")
-            return screen.orientation.angle;
-        return typeof window.orientation == = "number" ? window.orientation : 0;
-    });
+    const int angle = rc_web_screen_angle();
     static_cast<WebCanvas*>(self)->OnOrientation(e->beta, e->gamma, angle);
     return EM_FALSE;
 }

@@ -8,7 +8,7 @@
 // clang-format off
 EM_JS(char*, rc_web_page_query, (), {
     var out = "";
-    function clean(text) { return String(text).split("\n").join(" ").split("\0").join(" "); }
+    function clean(text) { return String(text).split("\n").join(" ").split(String.fromCharCode(0)).join(" "); }
     new URLSearchParams(window.location.search).forEach(function(value, key) {
         out += clean(key) + "\n" + clean(value) + "\n";
     });
