@@ -27,7 +27,6 @@ target_link_options(rocketcity PRIVATE
     -lopenal
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8"
-    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$stringToNewUTF8"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${RC_WEB_FONT}@${RC_WEB_FONT}")
 set_property(TARGET rocketcity APPEND PROPERTY LINK_DEPENDS ${RC_WEB_ASSETS} ${RC_WEB_FONT})

@@ -40,7 +40,7 @@ EMSCRIPTEN_KEEPALIVE void rc_web_storage_completed(int reading, int ok, const ch
 EM_JS(void, rc_web_storage_mount, (const char* folderText), {
     var folder = UTF8ToString(folderText);
     function done(ok, message) {
-        var text = stringToNewUTF8(message || "");
+        var text = (function(s) { var n = lengthBytesUTF8(s) + 1; var p = _malloc(n); stringToUTF8(s, p, n); return p; })(message || "");
         _rc_web_storage_completed(1, ok ? 1 : 0, text, performance.now());
         _free(text);
     }
@@ -77,7 +77,7 @@ EM_JS(void, rc_web_storage_write_back, (), {
                 ? "the page storage is full"
                 : "the page storage refused a write (" + (error.message || error) + ")";
         }
-        var text = stringToNewUTF8(message);
+        var text = (function(s) { var n = lengthBytesUTF8(s) + 1; var p = _malloc(n); stringToUTF8(s, p, n); return p; })(message);
         _rc_web_storage_completed(0, error ? 0 : 1, text, performance.now());
         _free(text);
     });
