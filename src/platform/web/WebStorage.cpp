@@ -34,6 +34,10 @@ EMSCRIPTEN_KEEPALIVE void rc_web_storage_completed(int reading, int ok, const ch
     rc::WebStorage::Completed(reading != 0, ok != 0, message ? message : "", nowMs);
 }
 
+EMSCRIPTEN_KEEPALIVE void rc_web_storage_flush(double nowMs) {
+    rc::WebStorage::Tick(nowMs, true);
+}
+
 }  // extern "C"
 
 // clang-format off
@@ -66,7 +70,8 @@ EM_JS(void, rc_web_storage_mount, (const char* folderText), {
             done(true, "");
         }
     });
-    window.addEventListener("pagehide", function() { FS.syncfs(false, function() {}); });
+    // Closing or leaving the page writes back at once (unless a write-back is under way already).
+    window.addEventListener("pagehide", function() { _rc_web_storage_flush(performance.now()); });
 });
 
 EM_JS(void, rc_web_storage_write_back, (), {
