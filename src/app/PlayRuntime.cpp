@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/Runtime.h"
+#include "platform/adsdk/AdSandbox.h"
 #include "platform/core/Log.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderBackend.h"
@@ -73,6 +74,8 @@ int PlayRuntime::Run(const Options& options, const SceneRegistry& scenes, std::o
         eo.scenes = &scenes;
         Engine engine(eo);
         SetUpApplication(engine.application);
+        // A person watches the adverts here: each stays on screen until they close it.
+        AdSandbox::Of(engine).SetInteractiveViewer(true);
         GlRenderBackend* renderer = GlRenderBackend::Install(engine, error);
         if (!renderer) {
             err << "rocketcity: the renderer does not start: " << error << "\n";
