@@ -195,6 +195,7 @@ void AdSandbox::BeginFrame(Engine& engine) {
 void AdSandbox::Shutdown(Engine&) {
     shutDown_ = true;
     pending_.clear();
+    onScreen_.reset();
 }
 
 // ---- Draws -----------------------------------------------------------------------------------------------
