@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "app/Runtime.h"
+#include "platform/adsdk/AdSandbox.h"
 #include "platform/core/Log.h"
 #include "platform/render/GameWindow.h"
 #include "platform/render/GlRenderBackend.h"
@@ -17,9 +18,7 @@
 #include "platform/scene/AudioMixer.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/HoldButton.h"
-#include "platform/ui/WidgetLayout.h"
+#include "platform/ui/PointerControls.h"
 
 namespace rc {
 
@@ -33,43 +32,6 @@ std::atomic<bool> stopRequested{false};
 extern "C" void RequestStop(int) {
     stopRequested = true;
 }
-
-// Mouse presses on the toolkit's on-screen controls: a hold-button is held while the left button is, a
-// button clicks when the press and the release are both on it.
-class PointerControls {
-public:
-    void Press(Engine& engine, float x, float y) {
-        const auto entries = WidgetLayout::Compute(engine);
-        const WidgetLayout::Entry* hit = WidgetLayout::HitTest(entries, x, y);
-        if (!hit) return;
-        if (auto* hold = dynamic_cast<HoldButton*>(hit->widget)) {
-            if (hold->Press()) held_ = Ref<HoldButton>(*hold);
-        } else if (auto* button = dynamic_cast<Button*>(hit->widget)) {
-            pressed_ = Ref<Button>(*button);
-        }
-    }
-
-    void Release(Engine& engine, float x, float y) {
-        if (HoldButton* hold = held_.Get()) hold->Release();
-        held_ = {};
-        Button* button = pressed_.Get();
-        pressed_ = {};
-        if (!button) return;
-        const auto entries = WidgetLayout::Compute(engine);
-        const WidgetLayout::Entry* hit = WidgetLayout::HitTest(entries, x, y);
-        if (!hit || hit->widget != button) return;
-        try {
-            button->Click();
-        } catch (const std::exception& e) {
-            Log::Error("uncaught error in Button.Click on \"" + button->sceneObject().name +
-                       "\": " + e.what());
-        }
-    }
-
-private:
-    Ref<HoldButton> held_;
-    Ref<Button> pressed_;
-};
 
 }  // namespace
 
@@ -112,6 +74,8 @@ int PlayRuntime::Run(const Options& options, const SceneRegistry& scenes, std::o
         eo.scenes = &scenes;
         Engine engine(eo);
         SetUpApplication(engine.application);
+        // A person watches the adverts here: each stays on screen until they close it.
+        AdSandbox::Of(engine).SetInteractiveViewer(true);
         GlRenderBackend* renderer = GlRenderBackend::Install(engine, error);
         if (!renderer) {
             err << "rocketcity: the renderer does not start: " << error << "\n";
@@ -157,14 +121,17 @@ int PlayRuntime::Run(const Options& options, const SceneRegistry& scenes, std::o
                             break;
                         case GameWindow::Event::Kind::ButtonDown:
                             if (inspector.wantsPointer()) break;
+                            // A full-screen advert takes the press; the game beneath sees none of it.
+                            if (e.button == 0 ? controls.Press(engine, PointerControls::kMouse, px, py)
+                                              : PointerControls::Covered(engine))
+                                break;
                             input.SetPointer({px, h - py});
                             input.PressButton(e.button);
-                            if (e.button == 0) controls.Press(engine, px, py);
                             break;
                         case GameWindow::Event::Kind::ButtonUp:
                             input.SetPointer({px, h - py});
                             input.ReleaseButton(e.button);
-                            if (e.button == 0) controls.Release(engine, px, py);
+                            if (e.button == 0) controls.Release(engine, PointerControls::kMouse, px, py);
                             break;
                     }
                 }

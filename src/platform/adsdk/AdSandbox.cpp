@@ -1,6 +1,7 @@
 #include "platform/adsdk/AdSandbox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "platform/adsdk/ConfigSecret.h"
@@ -80,6 +81,19 @@ AdError ErrorOf(int code) {
     return AdError{code, MessageFor(code)};
 }
 
+// The advert's card: its face in the middle, the close button in the top-right corner, both kept inside
+// small screens.
+void LayOut(ScreenCover::Card& card, int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(std::max(screenWidth, 1)),
+                h = static_cast<float>(std::max(screenHeight, 1));
+    const float margin = std::min(16.0f, std::min(w, h) * 0.02f);
+    const float closeWidth = std::min(128.0f, w * 0.3f), closeHeight = std::min(56.0f, h * 0.15f);
+    card.close = {w - margin - closeWidth, margin, closeWidth, closeHeight};
+    const float faceWidth = std::min(640.0f, w - 2 * margin);
+    const float faceHeight = std::max(0.0f, std::min(300.0f, h - 2 * (2 * margin + closeHeight)));
+    card.panel = {(w - faceWidth) / 2, (h - faceHeight) / 2, faceWidth, faceHeight};
+}
+
 }  // namespace
 
 AdSandbox::AdSandbox(Profile profile, uint64_t runSeed)
@@ -151,8 +165,8 @@ bool AdSandbox::RequireReady(std::string_view operation) const {
     return false;
 }
 
-void AdSandbox::Schedule(double delay, const char* event, std::function<void()> deliver) {
-    pending_.push_back({now_ + std::max(0.0, delay), nextOrder_++, event, std::move(deliver)});
+void AdSandbox::Schedule(double delay, const char* event, std::function<void()> deliver, uint64_t advert) {
+    pending_.push_back({now_ + std::max(0.0, delay), nextOrder_++, event, std::move(deliver), advert});
 }
 
 void AdSandbox::BeginFrame(Engine& engine) {
@@ -181,6 +195,7 @@ void AdSandbox::BeginFrame(Engine& engine) {
 void AdSandbox::Shutdown(Engine&) {
     shutDown_ = true;
     pending_.clear();
+    onScreen_.reset();
 }
 
 // ---- Draws -----------------------------------------------------------------------------------------------
@@ -422,11 +437,10 @@ void AdSandbox::ShowInterstitial(std::string_view adUnitId, std::string_view, st
         return;
     const std::string id(adUnitId);
     const AdInfo info = interstitials_[id].info;
-    Schedule(profile_.adDuration, "OnInterstitialHiddenEvent", [this, id, info] {
-        interstitials_[id].state = AdState::Idle;
-        fullscreenShowing_ = false;
-        OnInterstitialHiddenEvent.Raise(id, info);
-    });
+    PutOnScreen(id, info, false);
+    if (onScreen_->interactive) return;  // on screen until the person closes it
+    Schedule(profile_.adDuration, "OnInterstitialHiddenEvent",
+             HideDelivery(interstitials_, OnInterstitialHiddenEvent, id, info));
 }
 
 void AdSandbox::LoadRewardedAd(std::string_view adUnitId) {
@@ -446,6 +460,20 @@ void AdSandbox::ShowRewardedAd(std::string_view adUnitId, std::string_view, std:
         return;
     const std::string id(adUnitId);
     const AdInfo info = rewarded_[id].info;
+    PutOnScreen(id, info, true);
+    const uint64_t advert = onScreen_->serial;
+    const AdReward reward{profile_.rewardLabel, profile_.rewardAmount};
+    auto grant = [this, id, info, reward, advert] {
+        if (onScreen_ && onScreen_->serial == advert) onScreen_->rewardGranted = true;
+        OnRewardedAdReceivedRewardEvent.Raise(id, reward, info);
+    };
+    if (onScreen_->interactive) {
+        // The person decides: the reward once the advert has played long enough, the end when they close it.
+        Schedule(0, "OnRewardedAdDisplayedEvent",
+                 [this, id, info] { OnRewardedAdDisplayedEvent.Raise(id, info); });
+        Schedule(profile_.rewardAfter, "OnRewardedAdReceivedRewardEvent", grant, advert);
+        return;
+    }
     const bool watches = NextView(profile_.rewardedScript);
     const bool clicks = Chance(profile_.clickRate);
     const double closeAt = watches ? std::max(profile_.adDuration, profile_.rewardAfter)
@@ -456,16 +484,84 @@ void AdSandbox::ShowRewardedAd(std::string_view adUnitId, std::string_view, std:
     if (clicks)
         Schedule(std::min(1.0, closeAt / 2), "OnRewardedAdClickedEvent",
                  [this, id, info] { OnRewardedAdClickedEvent.Raise(id, info); });
-    if (watches) {
-        const AdReward reward{profile_.rewardLabel, profile_.rewardAmount};
-        Schedule(profile_.rewardAfter, "OnRewardedAdReceivedRewardEvent",
-                 [this, id, info, reward] { OnRewardedAdReceivedRewardEvent.Raise(id, reward, info); });
-    }
-    Schedule(closeAt, "OnRewardedAdHiddenEvent", [this, id, info] {
-        rewarded_[id].state = AdState::Idle;
+    if (watches) Schedule(profile_.rewardAfter, "OnRewardedAdReceivedRewardEvent", grant);
+    Schedule(closeAt, "OnRewardedAdHiddenEvent", HideDelivery(rewarded_, OnRewardedAdHiddenEvent, id, info));
+}
+
+void AdSandbox::PutOnScreen(const std::string& adUnitId, const AdInfo& info, bool rewarded) {
+    onScreen_ = OnScreen{++nextAdvert_, adUnitId, info, rewarded, interactiveViewer_, now_};
+}
+
+std::function<void()> AdSandbox::HideDelivery(Slots& slots, AdEvent& hidden, const std::string& adUnitId,
+                                              const AdInfo& info) {
+    return [this, &slots, &hidden, id = adUnitId, info] {
+        slots[id].state = AdState::Idle;
         fullscreenShowing_ = false;
-        OnRewardedAdHiddenEvent.Raise(id, info);
-    });
+        onScreen_.reset();
+        hidden.Raise(id, info);
+    };
+}
+
+// ---- The advert on screen --------------------------------------------------------------------------------
+
+bool AdSandbox::CloseAdvert() {
+    if (shutDown_ || !IsAdvertOnScreen() || !onScreen_->interactive) return false;
+    OnScreen& advert = *onScreen_;
+    advert.closed = true;
+    // Closed before its reward was due: the reward never comes.
+    std::erase_if(pending_,
+                  [&](const Pending& p) { return p.advert == advert.serial && p.due > now_ + kTimeEpsilon; });
+    if (advert.rewarded)
+        Schedule(0, "OnRewardedAdHiddenEvent",
+                 HideDelivery(rewarded_, OnRewardedAdHiddenEvent, advert.adUnitId, advert.info));
+    else
+        Schedule(0, "OnInterstitialHiddenEvent",
+                 HideDelivery(interstitials_, OnInterstitialHiddenEvent, advert.adUnitId, advert.info));
+    return true;
+}
+
+std::optional<ScreenCover::Card> AdSandbox::CoverCard(int screenWidth, int screenHeight) const {
+    if (!IsAdvertOnScreen()) return std::nullopt;
+    const OnScreen& advert = *onScreen_;
+    const double length = advert.rewarded ? profile_.rewardAfter : profile_.adDuration;
+    const double left = length - (now_ - advert.shownAt);
+    const int seconds = left > kTimeEpsilon ? static_cast<int>(std::ceil(left - kTimeEpsilon)) : 0;
+    Card card;
+    card.title = "TEST ADVERT";
+    card.lines.push_back(std::string(advert.rewarded ? "Rewarded" : "Interstitial") + " advert (" +
+                         advert.info.adFormat + ") from the sandbox SDK");
+    card.lines.push_back("Ad unit " + ConfigSecret::Mask(advert.adUnitId));
+    if (advert.rewardGranted)
+        card.lines.push_back("Reward granted");
+    else if (seconds > 0)
+        card.lines.push_back(std::to_string(seconds) + " s left");
+    else
+        card.lines.push_back("Advert over");
+    if (!advert.interactive)
+        card.lines.push_back("The sandbox's viewer closes it by itself");
+    else if (advert.rewarded && !advert.rewardGranted)
+        card.lines.push_back("Closing it now forfeits the reward");
+    else
+        card.lines.push_back("Close it to return to the game");
+    card.closable = advert.interactive;
+    LayOut(card, screenWidth, screenHeight);
+    return card;
+}
+
+void AdSandbox::PressCover(Vector2 at, int screenWidth, int screenHeight) {
+    const std::optional<Card> card = CoverCard(screenWidth, screenHeight);
+    if (!card) return;
+    if (card->close.Contains(at)) {
+        CloseAdvert();
+        return;
+    }
+    // A press on a rewarded advert's face is the click the sandbox's viewer would draw; at most one an
+    // advert.
+    OnScreen& advert = *onScreen_;
+    if (!advert.interactive || !advert.rewarded || advert.clicked || !card->panel.Contains(at)) return;
+    advert.clicked = true;
+    Schedule(0, "OnRewardedAdClickedEvent",
+             [this, id = advert.adUnitId, info = advert.info] { OnRewardedAdClickedEvent.Raise(id, info); });
 }
 
 }  // namespace rc

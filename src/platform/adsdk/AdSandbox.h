@@ -19,6 +19,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/RandomGenerator.h"
 #include "platform/scene/EngineSystem.h"
+#include "platform/scene/ScreenCover.h"
 
 namespace rc {
 
@@ -34,7 +35,14 @@ class Engine;
 // frame (BeginFrame, before Start, Update and delayed calls), never inside the call that caused it: what is
 // asked for during a frame arrives at the earliest at the start of the next one. An error raised by a handler
 // is logged and the other events go on.
-class AdSandbox final : public EngineSystem {
+//
+// The full-screen advert on screen is a ScreenCover: the renderer draws it as a labelled test advert with a
+// close button. By default the sandbox's own viewer decides, by its draws, how long each advert is watched.
+// With the interactive viewer on (a window a person plays in) the person decides instead: an advert stays on
+// screen until they close it, a rewarded advert grants its reward once it has played for the profile's
+// rewardAfter, and one closed earlier grants none; a press on a rewarded advert's face clicks it. The events
+// are those the sandbox's viewer raises, in the same order, and still arrive at the start of a frame.
+class AdSandbox final : public EngineSystem, public ScreenCover {
 public:
     using Profile = AdSandboxProfile;
     enum class BannerPosition { TopCenter, BottomCenter };
@@ -115,10 +123,23 @@ public:
     bool IsBannerShowing(std::string_view adUnitId) const;
     std::optional<Color> BannerBackgroundColor(std::string_view adUnitId) const;
     std::optional<BannerPosition> BannerPositionOf(std::string_view adUnitId) const;
+    // From a show until its hidden event has been delivered.
     bool IsFullscreenAdShowing() const { return fullscreenShowing_; }
     // The latest calls, oldest first (at most kCallHistory).
     const std::deque<Call>& Calls() const { return calls_; }
     int CountCalls(std::string_view operation) const;
+
+    // The viewer of adverts shown from now on: false (the default) the sandbox's draws, true a person.
+    void SetInteractiveViewer(bool on) { interactiveViewer_ = on; }
+    bool interactiveViewer() const { return interactiveViewer_; }
+    // A full-screen advert is on screen: shown, and not closed by the person yet.
+    bool IsAdvertOnScreen() const { return onScreen_ && !onScreen_->closed; }
+    // The person closes the advert on screen (its hidden event arrives at the start of the next frame); false
+    // when no advert of the interactive viewer is on screen.
+    bool CloseAdvert();
+
+    std::optional<Card> CoverCard(int screenWidth, int screenHeight) const override;
+    void PressCover(Vector2 at, int screenWidth, int screenHeight) override;
 
     void BeginFrame(Engine& engine) override;
     void Shutdown(Engine& engine) override;
@@ -142,12 +163,29 @@ private:
         uint64_t order;
         const char* event;
         std::function<void()> deliver;
+        uint64_t advert = 0;  // the advert on screen it belongs to, when closing it may drop it
+    };
+    // The full-screen advert between its show and its hidden event.
+    struct OnScreen {
+        uint64_t serial;
+        std::string adUnitId;
+        AdInfo info;
+        bool rewarded;
+        bool interactive;  // watched by a person
+        double shownAt;
+        bool rewardGranted = false;
+        bool closed = false;
+        bool clicked = false;
     };
     using Slots = std::map<std::string, Fullscreen, std::less<>>;
 
     void Record(std::string_view operation, std::string_view adUnitId = {});
     bool RequireReady(std::string_view operation) const;
-    void Schedule(double delay, const char* event, std::function<void()> deliver);
+    void Schedule(double delay, const char* event, std::function<void()> deliver, uint64_t advert = 0);
+    void PutOnScreen(const std::string& adUnitId, const AdInfo& info, bool rewarded);
+    // Delivers the hidden event of the advert on screen: the slot is free and the screen clear again.
+    std::function<void()> HideDelivery(Slots& slots, AdEvent& hidden, const std::string& adUnitId,
+                                       const AdInfo& info);
 
     bool Chance(double probability);
     double LoadTime();
@@ -174,6 +212,9 @@ private:
     Slots interstitials_;
     Slots rewarded_;
     bool fullscreenShowing_ = false;
+    bool interactiveViewer_ = false;
+    std::optional<OnScreen> onScreen_;
+    uint64_t nextAdvert_ = 0;
     std::set<std::string, std::less<>> reportedBadIds_;
     std::vector<Pending> pending_;
     uint64_t nextOrder_ = 0;

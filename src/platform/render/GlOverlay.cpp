@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Mathf.h"
 #include "platform/render/FontAtlas.h"
@@ -11,6 +12,7 @@
 #include "platform/scene/GuiState.h"
 #include "platform/scene/GuiStyle.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/ScreenCover.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
 #include "platform/ui/HoldButton.h"
@@ -32,6 +34,10 @@ constexpr Color kButtonHeld{0.32f, 0.55f, 0.90f, 0.95f};
 constexpr Color kButtonOff{0.35f, 0.35f, 0.38f, 0.6f};
 constexpr Color kTrack{0.1f, 0.1f, 0.12f, 0.7f};
 constexpr Color kSliderFill{0.30f, 0.62f, 1.0f, 0.95f};
+constexpr Color kCoverBackdrop{0.06f, 0.06f, 0.09f, 0.96f};
+constexpr Color kCoverFace{0.98f, 0.80f, 0.20f, 1.0f};
+constexpr Color kCoverText{0.10f, 0.10f, 0.12f, 1.0f};
+constexpr Color kCoverClose{0.78f, 0.16f, 0.16f, 1.0f};
 
 Color Faded(Color c, bool enabled) {
     if (!enabled) c.a *= 0.5f;
@@ -279,6 +285,23 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             }
         }
     }
+    // A full-screen advert (or anything else covering the screen) goes over everything.
+    if (const ScreenCover* cover = engine.GetSystem<ScreenCover>())
+        if (const std::optional<ScreenCover::Card> card = cover->CoverCard(width, height)) {
+            const Rect face = card->panel;
+            Fill({0, 0, static_cast<float>(width), static_cast<float>(height)}, kCoverBackdrop);
+            Fill(face, kCoverFace);
+            Frame(face, Color::White());
+            Text(font, card->title, 40, {face.x, face.y + 16, face.width, 56}, kCoverText, 1, 1);
+            float y = face.y + 84;
+            for (const std::string& line : card->lines) {
+                Text(font, line, 20, {face.x + 16, y, face.width - 32, 28}, kCoverText, 1, 1);
+                y += 30;
+            }
+            Fill(card->close, Faded(kCoverClose, card->closable));
+            Frame(card->close, Faded(Color::White(), card->closable));
+            Text(font, card->closeLabel, 22, card->close, Faded(Color::White(), card->closable), 1, 1);
+        }
     Flush(width, height);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -357,6 +358,148 @@ TEST_F(AdSandboxTest, ASeedGivesTheSameSession) {
     EXPECT_GT(first.size(), 20u);
     EXPECT_EQ(FlakySession(7), first);
     EXPECT_NE(FlakySession(8), first);
+}
+
+// ---- The interactive viewer ------------------------------------------------------------------------------
+
+class InteractiveAdSandboxTest : public AdSandboxTest {
+protected:
+    // A ready sandbox whose adverts a person watches, with a rewarded and an interstitial advert loaded
+    // (the steady profile: reward after 3 s, adverts 5 s long).
+    AdSandbox& Loaded() {
+        AdSandbox& s = Ready();
+        s.SetInteractiveViewer(true);
+        s.LoadRewardedAd(kUnit);
+        s.LoadInterstitial(kOtherUnit);
+        Seconds(1);
+        trace.Take();
+        return s;
+    }
+};
+
+TEST_F(InteractiveAdSandboxTest, AnAdvertStaysUntilClosedAndRewardsOnlyOnceItHasPlayedLongEnough) {
+    struct Case {
+        const char* what;
+        bool rewarded;
+        double closeAfter;  // seconds from the show
+        Lines events;
+    };
+    // Shown at 2.000: displayed at the next frame, the reward due at 5.000.
+    const Case cases[] = {
+        {"closed after a second", true, 1, {"RewardedDisplayed@2.125", "RewardedHidden@3.125"}},
+        {"closed a frame before the reward",
+         true,
+         2.875,
+         {"RewardedDisplayed@2.125", "RewardedHidden@5.000"}},
+        {"closed in the reward's frame",
+         true,
+         3,
+         {"RewardedDisplayed@2.125", "Reward@5.000", "RewardedHidden@5.125"}},
+        {"kept open long past its length",
+         true,
+         18,
+         {"RewardedDisplayed@2.125", "Reward@5.000", "RewardedHidden@20.125"}},
+        {"an interstitial kept open past its length", false, 8, {"InterHidden@10.125"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        trace.lines.clear();
+        AdSandbox& s = Loaded();
+        if (c.rewarded)
+            s.ShowRewardedAd(kUnit);
+        else
+            s.ShowInterstitial(kOtherUnit);
+        EXPECT_TRUE(s.IsAdvertOnScreen());
+        Seconds(c.closeAfter);
+        EXPECT_TRUE(s.IsAdvertOnScreen());
+        EXPECT_TRUE(s.CloseAdvert());
+        EXPECT_FALSE(s.IsAdvertOnScreen());      // gone at once ...
+        EXPECT_TRUE(s.IsFullscreenAdShowing());  // ... and reported at the start of the next frame
+        EXPECT_FALSE(s.CloseAdvert());
+        Seconds(10);
+        EXPECT_EQ(trace.Take(), c.events);
+        EXPECT_FALSE(s.IsFullscreenAdShowing());
+        // The slot is free for the next advert.
+        c.rewarded ? s.LoadRewardedAd(kUnit) : s.LoadInterstitial(kOtherUnit);
+        Seconds(1);
+        EXPECT_TRUE(c.rewarded ? s.IsRewardedAdReady(kUnit) : s.IsInterstitialReady(kOtherUnit));
+    }
+}
+
+TEST_F(InteractiveAdSandboxTest, TheCardShowsTheAdvertAndPressesOnItCloseOrClick) {
+    AdSandbox& s = Loaded();
+    EXPECT_EQ(engine->GetSystem<ScreenCover>(), &s);
+    EXPECT_FALSE(s.CoverCard(1280, 800));
+    s.ShowRewardedAd(kUnit);
+    std::optional<ScreenCover::Card> card = s.CoverCard(1280, 800);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->title, "TEST ADVERT");
+    EXPECT_EQ(card->lines,
+              (std::vector<std::string>{"Rewarded advert (REWARDED) from the sandbox SDK", "Ad unit ****cdef",
+                                        "3 s left", "Closing it now forfeits the reward"}));
+    EXPECT_TRUE(card->closable);
+
+    // Presses on the backdrop do nothing; the first on the face clicks the advert, later ones do not.
+    s.PressCover({2, 790}, 1280, 800);
+    s.PressCover(card->panel.center(), 1280, 800);
+    s.PressCover(card->panel.center(), 1280, 800);
+    Seconds(3.5);
+    card = s.CoverCard(1280, 800);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->lines[2], "Reward granted");
+    EXPECT_EQ(card->lines[3], "Close it to return to the game");
+    s.PressCover(card->close.center(), 1280, 800);
+    EXPECT_FALSE(s.CoverCard(1280, 800));
+    Seconds(1);
+    EXPECT_EQ(trace.Take(), (Lines{"RewardedDisplayed@2.125", "RewardedClicked@2.125", "Reward@5.000",
+                                   "RewardedHidden@5.625"}));
+}
+
+TEST_F(AdSandboxTest, TheSandboxsViewerKeepsItsOwnTimesAndCannotBeClosedByAPress) {
+    AdSandbox& s = Ready();
+    s.LoadInterstitial(kUnit);
+    Seconds(1);
+    s.ShowInterstitial(kUnit);
+    trace.Take();
+    const std::optional<ScreenCover::Card> card = s.CoverCard(1280, 800);
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->closable);
+    EXPECT_EQ(card->lines[0], "Interstitial advert (INTER) from the sandbox SDK");
+    EXPECT_EQ(card->lines[2], "5 s left");
+    EXPECT_EQ(card->lines[3], "The sandbox's viewer closes it by itself");
+    s.PressCover(card->close.center(), 1280, 800);
+    EXPECT_FALSE(s.CloseAdvert());
+    Seconds(1);
+    EXPECT_TRUE(s.IsAdvertOnScreen());
+    Seconds(5);
+    EXPECT_EQ(trace.Take(), (Lines{"InterHidden@7.000"}));
+    EXPECT_FALSE(s.CoverCard(1280, 800));
+}
+
+TEST_F(AdSandboxTest, TheCardFitsLandscapeAndPortraitScreens) {
+    AdSandbox& s = Ready();
+    s.LoadInterstitial(kUnit);
+    Seconds(1);
+    s.ShowInterstitial(kUnit);
+    const struct { int width, height; } screens[] = {{1280, 800}, {360, 640}, {640, 360}, {2560, 1440}};
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        const std::optional<ScreenCover::Card> card = s.CoverCard(screen.width, screen.height);
+        ASSERT_TRUE(card);
+        for (const Rect& r : {card->close, card->panel}) {
+            EXPECT_GT(r.width, 0);
+            EXPECT_GT(r.height, 0);
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.xMax(), screen.width);
+            EXPECT_LE(r.yMax(), screen.height);
+        }
+        EXPECT_GE(card->close.height, 40);  // a fingertip's size
+        EXPECT_TRUE(card->close.yMax() <= card->panel.y || card->close.x >= card->panel.xMax())
+            << "the close button is clear of the face";
+    }
 }
 
 }  // namespace
