@@ -172,7 +172,9 @@ bool WebRuntime::Start(std::string& error) {
     eo.scenes = &scenes_;
     eo.clockStart = options_.clockStart;
     engine_ = std::make_unique<Engine>(eo);
-    engine_->application.linkHandler = [](const std::string& url) { WebPage::OpenLink(url); };
+    // A scripted run opens no tabs: its links are only logged, as in a run without a window.
+    if (!options_.autoplay)
+        engine_->application.linkHandler = [](const std::string& url) { WebPage::OpenLink(url); };
     renderer_ = GlRenderBackend::Install(*engine_, error);
     if (!renderer_) {
         error = "the renderer does not start on " + canvas_->rendererName() + ": " + error;
@@ -197,6 +199,8 @@ bool WebRuntime::Start(std::string& error) {
             AdSandbox::ParseProfile(options_.adsProfile, profile);
             AdSandbox::Configure(*engine_, profile);
         }
+        // A person watches the adverts: they stay until closed, as a real SDK's do.
+        if (!options_.autoplay) AdSandbox::Of(*engine_).SetInteractiveViewer(true);
         engine_->LoadSceneNow(options_.scene);
     } catch (const std::exception& e) {
         error = std::string("the scene does not load: ") + e.what();
@@ -209,6 +213,13 @@ bool WebRuntime::Start(std::string& error) {
         limit_ = static_cast<long long>(seconds / kStep + 0.5);
     }
     return true;
+}
+
+bool WebRuntime::OnControl(float x, float y) const {
+    // While an advert covers the screen every finger goes to it; otherwise a finger on a button or a
+    // hold-button works that control, and any other finger stands in for the mouse.
+    if (PointerControls::Covered(*engine_)) return true;
+    return WidgetLayout::HitTest(WidgetLayout::Compute(*engine_), x, y) != nullptr;
 }
 
 void WebRuntime::FeedInput() {
@@ -227,10 +238,12 @@ void WebRuntime::FeedInput() {
                 break;
             case Kind::PointerDown:
                 if (e.pointer == WebCanvas::kMouse) {
+                    // A press an advert takes is kept from the game, as in the desktop's window.
+                    if (e.button == 0 && controls_->Press(engine, PointerControls::kMouse, e.x, e.y)) break;
                     input.SetPointer({e.x, h - e.y});
                     input.PressButton(e.button);
-                    if (e.button == 0) controls_->Press(engine, e.pointer, e.x, e.y);
-                } else if (controls_->Press(engine, e.pointer, e.x, e.y)) {
+                } else if (OnControl(e.x, e.y)) {
+                    controls_->Press(engine, e.pointer, e.x, e.y);
                     onControls_.push_back(e.pointer);
                 } else {
                     gestures_->Down(input, e.pointer, at, h);
@@ -239,7 +252,7 @@ void WebRuntime::FeedInput() {
             case Kind::PointerMove:
                 if (e.pointer == WebCanvas::kMouse) {
                     input.SetPointer({e.x, h - e.y});
-                    controls_->Move(engine, e.pointer, e.x, e.y);
+                    controls_->Move(engine, PointerControls::kMouse, e.x, e.y);
                 } else if (std::count(onControls_.begin(), onControls_.end(), e.pointer)) {
                     controls_->Move(engine, e.pointer, e.x, e.y);
                 } else {
@@ -252,13 +265,19 @@ void WebRuntime::FeedInput() {
                 if (e.pointer == WebCanvas::kMouse) {
                     if (!cancel) input.SetPointer({e.x, h - e.y});
                     input.ReleaseButton(e.button);
-                    if (e.button == 0)
-                        cancel ? controls_->Cancel(e.pointer)
-                               : controls_->Release(engine, e.pointer, e.x, e.y);
+                    if (e.button != 0)
+                        break;
+                    else if (cancel)
+                        controls_->Cancel(PointerControls::kMouse);
+                    else
+                        controls_->Release(engine, PointerControls::kMouse, e.x, e.y);
                 } else if (const auto it = std::find(onControls_.begin(), onControls_.end(), e.pointer);
                            it != onControls_.end()) {
                     onControls_.erase(it);
-                    cancel ? controls_->Cancel(e.pointer) : controls_->Release(engine, e.pointer, e.x, e.y);
+                    if (cancel)
+                        controls_->Cancel(e.pointer);
+                    else
+                        controls_->Release(engine, e.pointer, e.x, e.y);
                 } else if (cancel) {
                     gestures_->Reset(input);
                 } else {

@@ -67,6 +67,7 @@ public:
     std::string FrameStatsJson(bool reset);
 
 private:
+    bool OnControl(float x, float y) const;
     void FeedInput();
     void End();
 
