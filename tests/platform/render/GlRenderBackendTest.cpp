@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
-#include "platform/render/EglContext.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Gui.h"
 #include "platform/scene/ImageConversion.h"

@@ -1,4 +1,4 @@
-#include "platform/render/EglContext.h"
+#include "platform/desktop/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
