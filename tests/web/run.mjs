@@ -167,6 +167,28 @@ async function waitRunning(page, timeoutMs = 60000) {
     if (state === 'failed') throw new Error(`the page failed to start: ${pageErrors(page)}`);
 }
 
+// Waits for the page's "rocketcity: exit N" and returns its index in the console; a page that fails first,
+// or ends without printing it, is an error at once rather than at the timeout.
+async function waitForExitLine(page, what) {
+    const deadline = Date.now() + sceneTimeoutMs;
+    let endedAt = null;
+    for (;;) {
+        const i = page.console.findIndex((m) => kExitLine.test(m.text));
+        if (i >= 0) return i;
+        const state = await page.evaluate('window.rocketcity ? rocketcity.state : "loading"');
+        if (state === 'failed') throw new Error(`the page failed during ${what}: ${pageErrors(page)}`);
+        if (state === 'ended') endedAt ??= Date.now();
+        if (endedAt !== null && Date.now() - endedAt > 5000) {
+            throw new Error(`${what} ended without printing "rocketcity: exit N"`);
+        }
+        if (page.crashed) throw new Error(`the page crashed during ${what}`);
+        if (Date.now() > deadline) {
+            throw new Error(`${what} did not end in ${sceneTimeoutMs / 1000} s (${await page.evaluate(kDescribe)})`);
+        }
+        await new Promise((r) => setTimeout(r, 100));
+    }
+}
+
 function pageErrors(page) {
     const lines = page.console.filter((m) => m.type === 'error').map((m) => m.text);
     return [...page.errors, ...lines].slice(0, 5).join(' / ') || '(no error printed)';
@@ -271,11 +293,7 @@ for (const scene of kScenes) {
         let lines;
         try {
             await page.goto(pageUrl({ scene, autoplay: 1, seed: kSeed, clock: kClock, dumpPrefs: 1 }));
-            await page.waitForConsole((t) => kExitLine.test(t), {
-                timeoutMs: sceneTimeoutMs,
-                what: `the end of ${scene}'s autoplay run ("rocketcity: exit N")`,
-            });
-            const end = page.console.findIndex((m) => kExitLine.test(m.text));
+            const end = await waitForExitLine(page, `${scene}'s autoplay run`);
             lines = page.console.slice(0, end + 1).map((m) => m.text);
             if (page.errors.length) throw new Error(`uncaught error in the page: ${page.errors[0]}`);
         } finally {
@@ -347,7 +365,6 @@ test('reload keeps the stored balance', async () => {
 // c. A picture of the mission in play is a real scene with the HUD's labels readable on it.
 test('mission screenshot shows the scene and the HUD', () =>
     withPage({ scene: 'mission', seed: kSeed, clock: kClock }, async (page) => {
-        await page.emulateDevice({ width: 1280, height: 800 });
         await waitFrames(page, 30);
         await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: 1, y: 1 });
         const load = await widgetNamed(page, 'LoadButton');
@@ -382,7 +399,7 @@ test('mission screenshot shows the scene and the HUD', () =>
         }
         if (blank.length) throw new Error(`labels without visible text: ${blank.join('; ')}`);
         return `${counts.size} colours; ${labels.length} labels with text`;
-    }));
+    }, { device: { width: 1280, height: 800 } }));
 
 // d. Two fingers: the gas pedal held while a second touch steers; the truck moves, then turns.
 test('touch: gas held while a second finger steers', () =>

@@ -272,18 +272,6 @@ export class Page {
         }
     }
 
-    // Waits until the console has a message matching `test` and returns its index.
-    async waitForConsole(test, { timeoutMs = kDefaultTimeoutMs, what = 'a console message' } = {}) {
-        const deadline = Date.now() + timeoutMs;
-        for (;;) {
-            const i = this.console.findIndex((m) => test(m.text));
-            if (i >= 0) return i;
-            if (this.crashed) throw new Error(`the page crashed while waiting for ${what}`);
-            if (Date.now() >= deadline) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
-            await sleep(20);
-        }
-    }
-
     // A PNG of the page's viewport (or of `clip` in CSS pixels) as a Buffer.
     async screenshot({ clip, timeoutMs = kDefaultTimeoutMs } = {}) {
         const params = { format: 'png' };
