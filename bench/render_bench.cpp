@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/Runtime.h"
+#include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
 #include "platform/physics/Terrain.h"
-#include "platform/render/EglContext.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"

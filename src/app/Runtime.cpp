@@ -7,7 +7,7 @@
 #include "ads/AdsManager.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/core/SettingText.h"
-#include "platform/render/EglContext.h"
+#include "platform/desktop/EglContext.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/ImageConversion.h"

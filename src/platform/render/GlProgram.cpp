@@ -1,5 +1,6 @@
 #include "platform/render/GlProgram.h"
 
+#include <cstring>
 #include <utility>
 
 #include "platform/render/Gl.h"
@@ -8,7 +9,24 @@ namespace rc {
 
 namespace {
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
+constexpr std::string_view kDesktopHeader = "#version 330 core\n";
+// ES has no default precision for floats in fragment shaders, and only medium ones for integers and low ones
+// for samplers there; uniforms that both stages declare must agree, so every stage gets high precision.
+constexpr std::string_view kEsHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "#line 2\n";
+
+GLuint Compile(GLenum stage, const char* written, bool es, std::string& error) {
+    const char* what = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+    const std::string text = GlProgram::SourceFor(written, es, error);
+    if (text.empty()) {
+        error = std::string(what) + " shader: " + error;
+        return 0;
+    }
+    const char* source = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -17,17 +35,36 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
     if (ok == GL_TRUE) return shader;
     char log[2048] = {};
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    error = std::string(what) + " shader: " + log;
     glDeleteShader(shader);
     return 0;
 }
 
 }  // namespace
 
+std::string GlProgram::SourceFor(std::string_view source, bool es, std::string& error) {
+    if (!es) return std::string(source);
+    if (!source.starts_with(kDesktopHeader)) {
+        error = "the source does not start with \"" +
+                std::string(kDesktopHeader.substr(0, kDesktopHeader.size() - 1)) +
+                "\", so it has no GLSL ES form";
+        return {};
+    }
+    std::string out(kEsHeader);
+    out += source.substr(kDesktopHeader.size());
+    return out;
+}
+
+bool GlProgram::ContextIsEs() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::strncmp(version, "OpenGL ES", 9) == 0;
+}
+
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const bool es = ContextIsEs();
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, es, error);
     if (!vs) return;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, es, error);
     if (!fs) {
         glDeleteShader(vs);
         return;

@@ -58,24 +58,20 @@ GlRenderTargets::Target& GlRenderTargets::For(const RenderTexture& texture) {
         return t;
     }
     glDisable(GL_SCISSOR_TEST);
-    glClearDepth(1.0);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);  // to the GL's clear depth, 1, which nothing changes
     return t;
 }
 
 void GlRenderTargets::UploadIfStale(Target& target, const RenderTexture& texture) {
     // The frame buffer is current while the texture still waits for its picture: nothing changed since.
     if (target.pending && texture.hasPendingFetch()) return;
-    glBindTexture(GL_TEXTURE_2D, target.color);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const GLenum format = texture.bytesPerPixel() == 4 ? GL_RGBA : GL_RGB;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width, target.height, format, GL_UNSIGNED_BYTE,
-                    texture.bytes().data());
+    target.channels = texture.bytesPerPixel() == 4 ? 4 : 3;
+    Write(target, texture.bytes().data());
 }
 
 void GlRenderTargets::DeferReadBack(Target& target, RenderTexture& texture) {
     target.pending = true;
-    target.format = texture.bytesPerPixel() == 4 ? GL_RGBA : GL_RGB;
+    target.channels = texture.bytesPerPixel() == 4 ? 4 : 3;
     target.saved.clear();
     // The fetch holds the target, so a picture saved when its frame buffer is freed still arrives.
     const std::shared_ptr<Target> held = targets_.at(&texture);
@@ -92,10 +88,8 @@ void GlRenderTargets::DeferReadBack(Target& target, RenderTexture& texture) {
         if (alive.expired() || !t.fbo) return;  // the renderer is gone: the pixels stay as they were
         const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        const std::size_t need = static_cast<std::size_t>(t.width) * t.height * (t.format == GL_RGBA ? 4 : 3);
-        if (pixels.size() >= need)
-            glReadPixels(0, 0, t.width, t.height, t.format, GL_UNSIGNED_BYTE, pixels.data());
+        const std::size_t need = static_cast<std::size_t>(t.width) * t.height * t.channels;
+        if (pixels.size() >= need) Read(t, pixels.data());
         if (measure_) readbackSeconds_ += SecondsSince(start);
     });
 }
@@ -103,15 +97,41 @@ void GlRenderTargets::DeferReadBack(Target& target, RenderTexture& texture) {
 void GlRenderTargets::Retire(Target& t) {
     if (t.pending && t.fbo) {
         // Its texture may still read the picture: keep a copy.
-        t.saved.resize(static_cast<std::size_t>(t.width) * t.height * (t.format == GL_RGBA ? 4 : 3));
+        t.saved.resize(static_cast<std::size_t>(t.width) * t.height * t.channels);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, t.width, t.height, t.format, GL_UNSIGNED_BYTE, t.saved.data());
+        Read(t, t.saved.data());
     }
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.color = t.depth = 0;
+}
+
+void GlRenderTargets::Read(const Target& t, uint8_t* pixels) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (t.channels == 4) {
+        glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(t.width) * t.height;
+    rgba_.resize(count * 4);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba_.data());
+    for (std::size_t i = 0; i < count; ++i) std::copy_n(&rgba_[i * 4], 3, &pixels[i * 3]);
+}
+
+void GlRenderTargets::Write(const Target& t, const uint8_t* pixels) {
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t.channels == 3) {
+        const std::size_t count = static_cast<std::size_t>(t.width) * t.height;
+        rgba_.resize(count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::copy_n(&pixels[i * 3], 3, &rgba_[i * 4]);
+            rgba_[i * 4 + 3] = 255;
+        }
+        pixels = rgba_.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 const GlRenderTargets::Target* GlRenderTargets::screen() const {

@@ -21,7 +21,7 @@ public:
         long long lastUse = 0;
         bool pending = false;   // the texture has not fetched the frame buffer's picture yet
         bool complete = false;  // the GL could make the frame buffer (not when the size is beyond its limits)
-        unsigned format = 0;    // GL_RGB or GL_RGBA, as the texture stores its pixels
+        int channels = 4;       // 3 (RGB) or 4 (RGBA), as the texture stores its pixels
         // The picture of a frame buffer freed before its texture fetched it.
         std::vector<uint8_t> saved;
     };
@@ -51,11 +51,17 @@ public:
 private:
     // Frees the frame buffer, first saving a picture its texture has not fetched yet.
     void Retire(Target& target);
+    // The bound frame buffer's picture into `pixels` (target.channels a pixel), and an RGB or RGBA picture
+    // into the target's colour texture. OpenGL ES reads and writes an RGBA8 image as RGBA bytes only, so RGB
+    // pictures go through `rgba_`.
+    void Read(const Target& target, uint8_t* pixels);
+    void Write(const Target& target, const uint8_t* pixels);
 
     const long long& useClock_;
     const bool& measure_;
     double& readbackSeconds_;
     std::unordered_map<const RenderTexture*, std::shared_ptr<Target>> targets_;
+    std::vector<uint8_t> rgba_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
     const RenderTexture* screenKey_ = nullptr;
 };

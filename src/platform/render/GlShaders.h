@@ -1,6 +1,8 @@
 #pragma once
 
-// The GLSL 3.30 programs of the renderer.
+// The renderer's programs, in GLSL 3.30 as far as GLSL ES 3.00 has it too (no implicit conversions, nothing
+// ES lacks), so that GlProgram compiles the same sources for an OpenGL ES context (WebGL 2) under ES's
+// header.
 namespace rc::GlShaders {
 
 // Meshes, terrains, sprites and particles: the ambient light, the enabled lights (Lambert), the main texture

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
-#include "platform/render/EglContext.h"
+#include "platform/render/Gl.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Gui.h"
 #include "platform/scene/ImageConversion.h"
@@ -89,6 +90,14 @@ protected:
         });
         // A light along the view, so lit faces toward the camera show their colour at full strength.
         engine->CreateObject("Sun").AddComponent<Light>([](Light& l) { l.type = LightType::Directional; });
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        // Every call must be one the context has: OpenGL ES lacks some forms that desktop OpenGL takes.
+        if (context_) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        }
     }
 
     static std::shared_ptr<Material> Colored(Color c, const char* shader = "Standard") {

@@ -1,9 +1,11 @@
-#include "platform/render/EglContext.h"
+#include "platform/desktop/EglContext.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/render/Gl.h"
 
@@ -43,7 +45,30 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
+bool EglContext::ApiFromEnvironment(Api& api, std::string& error) {
+    const char* value = std::getenv("ROCKETCITY_GL");
+    const std::string_view name = value ? value : "";
+    if (name.empty() || name == "gl") {
+        api = Api::OpenGl;
+    } else if (name == "es") {
+        api = Api::OpenGlEs;
+    } else {
+        error = "ROCKETCITY_GL is '" + std::string(name) + "'; it names the GL to draw with: gl or es";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
+    Api api = Api::OpenGl;
+    if (!ApiFromEnvironment(api, error)) return nullptr;
+    return Create(api, error);
+}
+
+std::unique_ptr<EglContext> EglContext::Create(Api api, std::string& error) {
+    const bool es = api == Api::OpenGlEs;
+    const char* const name = es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+    const EGLint renderable = es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT;
     EGLDisplay display = OpenDisplay();
     if (display == EGL_NO_DISPLAY) {
         error = EglErrorText("opening an EGL display");
@@ -56,12 +81,13 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     };
     if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context"))
         return fail("the EGL display cannot make a context current without a surface");
-    if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglErrorText("choosing the OpenGL API"));
+    if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+        return fail(EglErrorText(es ? "choosing the OpenGL ES API" : "choosing the OpenGL API"));
 
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
                                        EGL_PBUFFER_BIT,
                                        EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_BIT,
+                                       renderable,
                                        EGL_RED_SIZE,
                                        8,
                                        EGL_GREEN_SIZE,
@@ -72,20 +98,23 @@ std::unique_ptr<EglContext> EglContext::Create(std::string& error) {
     EGLConfig config = nullptr;
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count == 0) {
-        // Surfaceless displays may offer configs without pbuffer support; any OpenGL one will do.
-        const EGLint anyAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        // Surfaceless displays may offer configs without pbuffer support; any of the API will do.
+        const EGLint anyAttributes[] = {EGL_RENDERABLE_TYPE, renderable, EGL_NONE};
         if (!eglChooseConfig(display, anyAttributes, &config, 1, &count) || count == 0)
-            return fail("no EGL configuration renders with OpenGL");
+            return fail(std::string("no EGL configuration renders with ") + (es ? "OpenGL ES 3" : "OpenGL"));
     }
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+    const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION,
                                         3,
                                         EGL_CONTEXT_MINOR_VERSION,
                                         3,
                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                         EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return fail(EglErrorText("creating an OpenGL 3.3 core context"));
+    const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context =
+        eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : desktopAttributes);
+    if (context == EGL_NO_CONTEXT)
+        return fail(EglErrorText((std::string("creating an ") + name + " context").c_str()));
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
         eglDestroyContext(display, context);
         return fail(EglErrorText("making the OpenGL context current"));

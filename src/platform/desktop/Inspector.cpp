@@ -1,4 +1,4 @@
-#include "platform/render/Inspector.h"
+#include "platform/desktop/Inspector.h"
 
 #include <imgui.h>
 #include <imgui_impl_glfw.h>

@@ -1,4 +1,4 @@
-#include "platform/render/GameWindow.h"
+#include "platform/desktop/GameWindow.h"
 
 #include <GLFW/glfw3.h>
 
