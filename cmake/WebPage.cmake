@@ -22,9 +22,7 @@ target_link_options(rocketcity PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -lidbfs.js
-    -lopenal
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
