@@ -312,7 +312,7 @@ bool WebRuntime::Frame() {
     engine_->screen.height = canvas_->height();
     if (!options_.autoplay) FeedInput();
 
-    int steps = 1;
+    int steps = kAutoplayStepsPerFrame;
     if (!options_.autoplay) {
         owedSeconds_ += lastMs_ < 0 ? kStep : std::min((now - lastMs_) / 1000.0, 1.0);
         steps = static_cast<int>(owedSeconds_ / kStep + 1e-6);
@@ -326,7 +326,7 @@ bool WebRuntime::Frame() {
     lastMs_ = now;
     bool done = false;
     try {
-        for (int i = 0; options_.autoplay || i < steps; ++i) {
+        for (int i = 0; i < steps; ++i) {
             if (driver_) driver_->BeforeFrame(*engine_);
             const double t0 = WebPage::NowMs();
             engine_->Step(kStep);

@@ -38,7 +38,10 @@ public:
     // An animation frame runs at most this many steps: time missed while the page was busy or hidden is
     // dropped, not played in one burst.
     static constexpr int kMaxStepsPerFrame = 4;
-    // An autoplay run steps frames for this long in each animation frame, then draws.
+    // An autoplay run steps this many frames in each animation frame (each drawn, as every frame of a run
+    // with the renderer is), and fewer when they take longer than kAutoplayBudgetMs. More would queue GPU
+    // work faster than a software GL draws it: the page would stall on it and stop answering its script.
+    static constexpr int kAutoplayStepsPerFrame = 8;
     static constexpr double kAutoplayBudgetMs = 30;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kAssetsFolder = "/assets";

@@ -58,10 +58,12 @@ const kFirstFrameMargin = 1.5; // software GL on a shared machine: the test fail
 const kFrameTimeBudgetRatio = 1.5;
 
 // --- Transcripts -----------------------------------------------------------------------------------------
-const kRendererLine = /^\[t=[0-9.]+ f=[0-9]+\] info: Drawing with the .* renderer on /;
+// The renderer's own lines: its name, and its warnings about what it draws (a sprite without an image). A
+// native autoplay run draws nothing unless something asks for pictures, so it has none of them.
+const kRendererLine = /^\[t=[0-9.]+ f=[0-9]+\] (info: Drawing with the .* renderer on |warning: renderer: )/;
 const kExitLine = /^rocketcity: exit (-?[0-9]+)$/;
 
-// What is compared of a transcript: the lines without those naming the renderer, and the data folder's path
+// What is compared of a transcript: the lines without the renderer's own, and the data folder's path
 // (which differs by machine and by platform) written as DATA.
 function normalise(lines) {
     return lines
