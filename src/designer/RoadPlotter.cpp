@@ -8,6 +8,7 @@
 #include "designer/ZoZiDesigner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Primitive.h"
@@ -24,7 +25,7 @@ namespace {
 float AngleBetween(Vector3 u, Vector3 v) {
     const float norms = std::sqrt(u.SqrMagnitude() * v.SqrMagnitude());
     if (norms < 1e-15f) return 0;
-    return std::acos(std::clamp(Vector3::Dot(u, v) / norms, -1.0f, 1.0f)) * 57.29578f;
+    return PortableMath::Acos(std::clamp(Vector3::Dot(u, v) / norms, -1.0f, 1.0f)) * 57.29578f;
 }
 
 // The whole number of marching steps over `distance`: the most negative integer when the quotient is not a

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/InputState.h"
@@ -44,7 +45,7 @@ float CameraRotate::ClampAngle(float angle, float min, float max) {
 float CameraRotate::AngleBetween(Vector3 from, Vector3 to) {
     const float lengths = from.Magnitude() * to.Magnitude();
     if (lengths < 1e-15f) return 0;
-    return std::acos(std::clamp(Vector3::Dot(from, to) / lengths, -1.0f, 1.0f)) * 57.29578f;
+    return PortableMath::Acos(std::clamp(Vector3::Dot(from, to) / lengths, -1.0f, 1.0f)) * 57.29578f;
 }
 
 void CameraRotate::Init() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Renderer.h"
 #include "scenes/DemoNames.h"
@@ -84,7 +85,7 @@ void DemoAutoplay::WalkTo(Vector3 target) {
             Finish(e, text);
             return false;
         }
-        float turn = std::atan2(dx, dz) * 57.29578f - walker->yaw();
+        float turn = PortableMath::Atan2(dx, dz) * 57.29578f - walker->yaw();
         turn = std::remainder(turn, 360.0f);
         in.SetAxis("Mouse X", turn / walker->lookSensitivity);
         if (std::fabs(turn) < kFacing)

@@ -12,6 +12,7 @@
 #include "mission/RLGame.h"
 #include "mission/RLSelect.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/PreferenceStore.h"
 #include "platform/ui/HoldButton.h"
@@ -188,7 +189,7 @@ void MissionAutoplay::Steer(Engine& engine, const VehicleController& truck, Vect
     const Transform& t = truck.transform();
     const Vector3 local = t.InverseTransformPoint(to);
     const float distance = std::sqrt(local.x * local.x + local.z * local.z);
-    const float angle = std::atan2(local.x, local.z) * 57.29578f;  // degrees, positive to the right
+    const float angle = PortableMath::Atan2(local.x, local.z) * 57.29578f;  // degrees, positive to the right
     const float speed = truck.speed();
     const double now = engine.time.time;
 

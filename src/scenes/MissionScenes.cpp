@@ -33,6 +33,7 @@
 #include "mission/Rudder.h"
 #include "mission/ScoreTextScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
@@ -70,13 +71,13 @@ constexpr float kLakeX = 130, kLakeZ = -130, kLakeRadius = 30, kLakeDepth = 8;
 constexpr int kWaterLevel = -2;
 
 float GroundSample(float u, float v) {
-    float h =
-        0.5f + 0.12f * std::sin(u * 9.0f) * std::cos(v * 7.0f) + 0.04f * std::sin(u * 23.0f + v * 17.0f);
+    float h = 0.5f + 0.12f * PortableMath::Sin(u * 9.0f) * PortableMath::Cos(v * 7.0f) +
+              0.04f * PortableMath::Sin(u * 23.0f + v * 17.0f);
     const float dx = u * kGroundSize - kGroundSize / 2 - kLakeX,
                 dz = v * kGroundSize - kGroundSize / 2 - kLakeZ;
     const float d = std::sqrt(dx * dx + dz * dz);
     if (d < kLakeRadius)
-        h -= kLakeDepth / kGroundDepth * 0.5f * (1 + std::cos(3.14159265f * d / kLakeRadius));
+        h -= kLakeDepth / kGroundDepth * 0.5f * (1 + PortableMath::Cos(3.14159265f * d / kLakeRadius));
     return h;
 }
 

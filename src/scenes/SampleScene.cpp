@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/PortableMath.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Terrain.h"
@@ -33,7 +34,7 @@ void BuildGround(Engine& engine) {
             const float u = static_cast<float>(x) / (kResolution - 1),
                         v = static_cast<float>(z) / (kResolution - 1);
             heights[static_cast<std::size_t>(z)][static_cast<std::size_t>(x)] =
-                0.5f + 0.08f * std::sin(u * 9.0f) * std::cos(v * 7.0f);
+                0.5f + 0.08f * PortableMath::Sin(u * 9.0f) * PortableMath::Cos(v * 7.0f);
         }
     data->SetHeights(0, 0, heights);
     ground.AddComponent<Terrain>([&](Terrain& t) { t.terrainData = data; });

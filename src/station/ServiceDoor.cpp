@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 #include "platform/scene/AudioSource.h"
 #include "platform/scene/Engine.h"
 #include "station/Prompt.h"
@@ -56,7 +57,7 @@ void ServiceDoor::Update() {
 
 float ServiceDoor::AngleTo(Quaternion target) const {
     const float c = std::min(std::fabs(Quaternion::Dot(transform().localRotation, target)), 1.0f);
-    return c > 0.999999f ? 0 : 2 * std::acos(c) * kRadToDeg;
+    return c > 0.999999f ? 0 : 2 * PortableMath::Acos(c) * kRadToDeg;
 }
 
 Routine ServiceDoor::moveDoor(Quaternion target) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 
 namespace rc {
 
@@ -104,13 +105,13 @@ float Mathf::Sqrt(float f) {
     return f > 0.0f ? std::sqrt(f) : 0.0f;
 }
 float Mathf::Sin(float radians) {
-    return std::sin(radians);
+    return PortableMath::Sin(radians);
 }
 float Mathf::Cos(float radians) {
-    return std::cos(radians);
+    return PortableMath::Cos(radians);
 }
 float Mathf::Atan2(float y, float x) {
-    return std::atan2(y, x);
+    return PortableMath::Atan2(y, x);
 }
 
 int Mathf::FloorToInt(float f) {

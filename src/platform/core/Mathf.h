@@ -5,7 +5,7 @@
 namespace rc {
 
 // Scalar helpers shared by the vector, quaternion and gameplay code. Angles are in degrees, except for the
-// thin trigonometric wrappers Sin, Cos and Atan2, which work in radians like the C library they wrap.
+// trigonometric Sin, Cos and Atan2, which work in radians and give the same bits everywhere (PortableMath).
 struct Mathf {
     static constexpr float kPi = 3.14159265358979323846f;
     static constexpr float kDeg2Rad = kPi / 180.0f;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 
 namespace rc {
 
@@ -53,7 +54,7 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fieldOfView, float aspect, float zNear, float zFar) {
-    const float f = 1.0f / std::tan(fieldOfView * Mathf::kDeg2Rad / 2);
+    const float f = 1.0f / PortableMath::Tan(fieldOfView * Mathf::kDeg2Rad / 2);
     Matrix4x4 r;
     r(0, 0) = f / aspect;
     r(1, 1) = f;

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 
 namespace rc {
 
@@ -67,18 +68,18 @@ Vector3 Quaternion::EulerAngles() const {
     const float m20 = 2 * (q.x * q.z - q.w * q.y);
     const float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
     const float cosX = std::sqrt(m10 * m10 + m11 * m11);
-    const float ex = std::atan2(-m12, cosX);
+    const float ex = PortableMath::Atan2(-m12, cosX);
     // At x = +-90 (gimbal lock) z and y turn about the same axis; z is pinned to 0 and y carries the turn.
-    const float ez = cosX < 1e-5f ? 0.0f : std::atan2(m10, m11);
+    const float ez = cosX < 1e-5f ? 0.0f : PortableMath::Atan2(m10, m11);
     float ey;
     if (cosX > 0.1f) {
-        ey = std::atan2(m02, m22);
+        ey = PortableMath::Atan2(m02, m22);
     } else {
         // Near the lock m02 and m22 shrink to rounding noise; solve column 0, (cy cz + sy sx sz, .,
         // -sy cz + cy sx sz), for y instead, which also keeps y consistent with the noisy z.
-        const float sxsz = std::sin(ex) * std::sin(ez);
-        const float cz = std::cos(ez);
-        ey = std::atan2(m00 * sxsz - m20 * cz, m00 * cz + m20 * sxsz);
+        const float sxsz = PortableMath::Sin(ex) * PortableMath::Sin(ez);
+        const float cz = PortableMath::Cos(ez);
+        ey = PortableMath::Atan2(m00 * sxsz - m20 * cz, m00 * cz + m20 * sxsz);
     }
     return {Wrap360(ex * Mathf::kRad2Deg), Wrap360(ey * Mathf::kRad2Deg), Wrap360(ez * Mathf::kRad2Deg)};
 }
@@ -90,15 +91,15 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
         return Identity();
     }
     const float half = degrees * Mathf::kDeg2Rad * 0.5f;
-    const float s = std::sin(half);
-    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+    const float s = PortableMath::Sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, PortableMath::Cos(half)};
 }
 
 void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
     const Quaternion q = Normalized();
     const Vector3 imaginary{q.x, q.y, q.z};
     const float sinHalf = imaginary.Magnitude();
-    degrees = 2 * std::atan2(sinHalf, q.w) * Mathf::kRad2Deg;
+    degrees = 2 * PortableMath::Atan2(sinHalf, q.w) * Mathf::kRad2Deg;
     if (sinHalf < 1e-7f) {
         degrees = 0;
         axis = Vector3::Right();
@@ -157,7 +158,7 @@ Quaternion Quaternion::Normalized() const {
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const Quaternion r = Inverse(a.Normalized()) * b.Normalized();
     const float sinHalf = Vector3{r.x, r.y, r.z}.Magnitude();
-    return 2 * std::atan2(sinHalf, std::abs(r.w)) * Mathf::kRad2Deg;
+    return 2 * PortableMath::Atan2(sinHalf, std::abs(r.w)) * Mathf::kRad2Deg;
 }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
@@ -174,9 +175,10 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     }
     // Nearly equal: sin(theta) is too small to divide by, and the chord is as good as the arc.
     if (cosine > 0.9995f) return Sum(a, Scaled(Sum(b, Scaled(a, -1)), t)).Normalized();
-    const float theta = std::acos(cosine);
-    const float sine = std::sin(theta);
-    return Sum(Scaled(a, std::sin((1 - t) * theta) / sine), Scaled(b, std::sin(t * theta) / sine))
+    const float theta = PortableMath::Acos(cosine);
+    const float sine = PortableMath::Sin(theta);
+    return Sum(Scaled(a, PortableMath::Sin((1 - t) * theta) / sine),
+               Scaled(b, PortableMath::Sin(t * theta) / sine))
         .Normalized();
 }
 

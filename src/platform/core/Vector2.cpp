@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 
 namespace rc {
 
@@ -35,7 +36,7 @@ Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceD
 
 // atan2 of |cross| and dot keeps small angles precise, where acos of the dot would round them to 0.
 float Vector2::Angle(Vector2 from, Vector2 to) {
-    return std::atan2(std::abs(from.x * to.y - from.y * to.x), Dot(from, to)) * Mathf::kRad2Deg;
+    return PortableMath::Atan2(std::abs(from.x * to.y - from.y * to.x), Dot(from, to)) * Mathf::kRad2Deg;
 }
 
 Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {

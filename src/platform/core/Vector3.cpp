@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/PortableMath.h"
 
 namespace rc {
 
@@ -47,8 +48,8 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
     } else {
         toward /= sine;
     }
-    const float turned = std::atan2(sine, cosine) * t;
-    return (unitA * std::cos(turned) + toward * std::sin(turned)) * length;
+    const float turned = PortableMath::Atan2(sine, cosine) * t;
+    return (unitA * PortableMath::Cos(turned) + toward * PortableMath::Sin(turned)) * length;
 }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
@@ -61,7 +62,7 @@ Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceD
 
 // atan2 of |cross| and dot keeps small angles precise, where acos of the dot would round them to 0.
 float Vector3::Angle(Vector3 from, Vector3 to) {
-    return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::kRad2Deg;
+    return PortableMath::Atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::kRad2Deg;
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {

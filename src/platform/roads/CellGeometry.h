@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/PortableMath.h"
+
 namespace rc {
 
 // The cell generator's plane geometry, in double precision: points, pieces of a cell with a road width per
@@ -26,7 +28,7 @@ public:
         friend Point operator*(Point a, double s) { return {a.x * s, a.z * s}; }
         friend double Dot(Point a, Point b) { return a.x * b.x + a.z * b.z; }
         friend double Cross(Point a, Point b) { return a.x * b.z - a.z * b.x; }
-        friend double Length(Point a) { return std::hypot(a.x, a.z); }
+        friend double Length(Point a) { return PortableMath::Hypot(a.x, a.z); }
         friend Point Unit(Point a) {
             const double l = Length(a);
             return l > 0 ? a * (1 / l) : Point{};
@@ -59,7 +61,7 @@ public:
     static double AngleDegrees(P u, P v) {
         const double l = Length(u) * Length(v);
         if (l == 0) return 180;
-        return std::acos(std::clamp(Dot(u, v) / l, -1.0, 1.0)) * 180 / kPi;
+        return PortableMath::Acos(std::clamp(Dot(u, v) / l, -1.0, 1.0)) * 180 / kPi;
     }
 
     static double DistanceToSegment(P p, P a, P b) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
+
 namespace rc {
 
 namespace {
@@ -226,12 +228,12 @@ void CellRoadGrower::Grow() {
             directions.push_back(item.direction);
         } else {
             const int degree = rng_.Range(p_.minDegree, p_.maxDegree + 1);
-            const double back = std::atan2(-item.direction.z, -item.direction.x);
+            const double back = PortableMath::Atan2(-item.direction.z, -item.direction.x);
             for (int j = 1; j < degree; ++j) {
                 const double angle =
                     back + 2 * kPi * j / degree +
                     rng_.Range(static_cast<float>(-kJitter), static_cast<float>(kJitter)) * kPi / 180;
-                directions.push_back({std::cos(angle), std::sin(angle)});
+                directions.push_back({PortableMath::Cos(angle), PortableMath::Sin(angle)});
             }
         }
         for (const P& d : directions)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
+
 namespace rc {
 
 namespace {
@@ -41,7 +43,7 @@ double RoadGeometry::DistanceToSegment(Vector2z p, Vector2z a, Vector2z b) {
     const double px = static_cast<double>(p.x) - a.x, pz = static_cast<double>(p.z) - a.z;
     const double len2 = dx * dx + dz * dz;
     const double t = len2 > 0 ? std::clamp((px * dx + pz * dz) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(px - t * dx, pz - t * dz);
+    return PortableMath::Hypot(px - t * dx, pz - t * dz);
 }
 
 double RoadGeometry::DistanceToPolyline(Vector2z p, std::span<const Vector3> polyline) {
@@ -119,10 +121,10 @@ std::vector<Vector3> RoadGeometry::Subdivide(std::span<const Vector3> polyline, 
 }
 
 double RoadGeometry::AngleBetween(Vector2z u, Vector2z v) {
-    const double lu = std::hypot(u.x, u.z), lv = std::hypot(v.x, v.z);
+    const double lu = PortableMath::Hypot(u.x, u.z), lv = PortableMath::Hypot(v.x, v.z);
     if (lu == 0 || lv == 0) return 180;
     const double c = (static_cast<double>(u.x) * v.x + static_cast<double>(u.z) * v.z) / (lu * lv);
-    return std::acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308232;
+    return PortableMath::Acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308232;
 }
 
 std::vector<Vector2z> RoadGeometry::Flat(std::span<const Vector3> points) {

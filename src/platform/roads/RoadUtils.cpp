@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/Log.h"
+#include "platform/core/PortableMath.h"
 #include "platform/scene/Gui.h"
 
 namespace rc {
@@ -129,8 +130,8 @@ std::vector<Vector3> RoadUtils::Circle(Vector3 centre, float radius, float stepD
     ring.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const double a = 2 * kPi * i / count;
-        ring.push_back({centre.x + radius * static_cast<float>(std::cos(a)), centre.y,
-                        centre.z + radius * static_cast<float>(std::sin(a))});
+        ring.push_back({centre.x + radius * static_cast<float>(PortableMath::Cos(a)), centre.y,
+                        centre.z + radius * static_cast<float>(PortableMath::Sin(a))});
     }
     return ring;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/PortableMath.h"
+
 namespace rc {
 
 bool Mesh::IsValid() const {
@@ -44,9 +46,9 @@ Mesh Mesh::Cube() {
     Mesh m;
     m.name = "Cube";
     // Four vertices a face so that each face has its own normal.
-    const Vector3 axes[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                                {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+    const Vector3 axes[6][3] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                                {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
     for (const auto& face : axes) {
         const Vector3 n = face[0], u = face[1], v = face[2];
         const int base = static_cast<int>(m.vertices.size());
@@ -69,7 +71,8 @@ Mesh Mesh::Sphere(int segments, int rings) {
         const float phi = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
         for (int s = 0; s <= segments; ++s) {
             const float theta = 2 * 3.14159265f * static_cast<float>(s) / static_cast<float>(segments);
-            const Vector3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+            const Vector3 n{PortableMath::Sin(phi) * PortableMath::Cos(theta), PortableMath::Cos(phi),
+                            PortableMath::Sin(phi) * PortableMath::Sin(theta)};
             m.vertices.push_back(n * 0.5f);
             m.normals.push_back(n);
             m.uv.push_back({static_cast<float>(s) / static_cast<float>(segments),
