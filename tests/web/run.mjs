@@ -294,6 +294,8 @@ for (const scene of kScenes) {
         const page = await b.newPage();
         let lines;
         try {
+            // The native run's screen: cameras and rays through the pointer follow its aspect.
+            await page.emulateDevice({ width: 1280, height: 800 });
             await page.goto(pageUrl({ scene, autoplay: 1, seed: kSeed, clock: kClock, dumpPrefs: 1 }));
             const end = await waitForExitLine(page, `${scene}'s autoplay run`);
             lines = page.console.slice(0, end + 1).map((m) => m.text);
