@@ -269,16 +269,19 @@ function colourCounts(pixels) {
 }
 
 // Whether a label's rectangle shows text: glyph pixels far in brightness from the label's own background
-// (its most common colour), a few percent of its area, with the background a clear majority (so that a
+// (its most common colour), at least a glyph's few strokes, with the background a clear majority (so that a
 // label over busy scenery, where any brightness spread could pass, still needs a flat backing).
+const kMinGlyphPixels = 6;
 function showsText(pixels) {
     if (pixels.length < 16) return { ok: false, why: 'too small' };
     const counts = [...colourCounts(pixels).entries()].sort((a, b) => b[1] - a[1]);
     const bg = counts[0][0];
     const bgLum = luminance([(bg >> 16) & 255, (bg >> 8) & 255, bg & 255]);
-    const far = pixels.filter((p) => Math.abs(luminance(p) - bgLum) >= 60).length / pixels.length;
-    const ok = far >= 0.01 && far <= 0.6;
-    return { ok, why: `${(far * 100).toFixed(1)}% glyph pixels` };
+    const glyphPixels = pixels.filter((p) => Math.abs(luminance(p) - bgLum) >= 60).length;
+    const far = glyphPixels / pixels.length;
+    // A one-digit label ("0") in a wide box covers well under a percent of it: count pixels, not shares.
+    const ok = glyphPixels >= kMinGlyphPixels && far <= 0.6;
+    return { ok, why: `${glyphPixels} glyph pixels (${(far * 100).toFixed(1)}%)` };
 }
 
 // --- The tests -------------------------------------------------------------------------------------------
