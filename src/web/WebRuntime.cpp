@@ -172,6 +172,8 @@ bool WebRuntime::Start(std::string& error) {
     eo.scenes = &scenes_;
     eo.clockStart = options_.clockStart;
     engine_ = std::make_unique<Engine>(eo);
+    engine_->screen.interfaceScale =
+        WidgetLayout::FitScale(static_cast<float>(eo.screenWidth), static_cast<float>(eo.screenHeight));
     // A scripted run opens no tabs: its links are only logged, as in a run without a window.
     if (!options_.autoplay)
         engine_->application.linkHandler = [](const std::string& url) { WebPage::OpenLink(url); };
@@ -310,6 +312,9 @@ bool WebRuntime::Frame() {
     canvas_->FollowPageSize();
     engine_->screen.width = canvas_->width();
     engine_->screen.height = canvas_->height();
+    // A phone's screen is smaller than the one the interfaces are laid out for: they shrink to fit it.
+    engine_->screen.interfaceScale =
+        WidgetLayout::FitScale(static_cast<float>(canvas_->width()), static_cast<float>(canvas_->height()));
     if (!options_.autoplay) FeedInput();
 
     int steps = kAutoplayStepsPerFrame;
