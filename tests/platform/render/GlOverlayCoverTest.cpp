@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/render/EglContext.h"
+#include "platform/desktop/EglContext.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/EngineSystem.h"
