@@ -369,6 +369,36 @@ test('reload keeps the stored balance', async () => {
     }
 });
 
+// b2. Without storage for the page (a private window, IndexedDB refused) the game says so on screen and
+// plays on, its progress in memory.
+test('no page storage: a notice, and the game plays on', async () => {
+    const b = await ensureBrowser();
+    const page = await b.newPage();
+    try {
+        await page.send('Page.addScriptToEvaluateOnNewDocument', {
+            source: 'Object.defineProperty(window, "indexedDB", { get() { return undefined; } });',
+        });
+        await page.goto(pageUrl({ scene: 'mission', seed: kSeed, clock: kClock }));
+        await waitRunning(page);
+        const frames = await page.evaluate('rocketcity.frames');
+        await waitFrames(page, 10);
+        const state = JSON.parse(await page.evaluate(
+            'JSON.stringify({storage: rocketcity.storage, problem: rocketcity.storageProblem, ' +
+                'notice: document.getElementById("notice").textContent, ' +
+                'shown: getComputedStyle(document.getElementById("notice")).display !== "none", state: rocketcity.state})',
+        ));
+        if (state.storage !== 'memory') throw new Error(`storage is '${state.storage}' without IndexedDB`);
+        if (!state.shown || !/not kept/.test(state.notice)) throw new Error(`no notice on screen: ${JSON.stringify(state)}`);
+        const later = await page.evaluate('rocketcity.frames');
+        if (state.state !== 'running' || !(later > frames)) {
+            throw new Error(`the game does not play on: ${JSON.stringify(state)}`);
+        }
+        return JSON.stringify(state.notice);
+    } finally {
+        await page.close();
+    }
+});
+
 // c. A picture of the mission in play is a real scene with the HUD's labels readable on it.
 test('mission screenshot shows the scene and the HUD', () =>
     withPage({ scene: 'mission', seed: kSeed, clock: kClock }, async (page) => {
@@ -524,11 +554,19 @@ test('performance budgets', async () => {
         },
         { device: { width: 1280, height: 800, touch: true } },
     );
+    // The browser's figure is the game's logic and its GL calls, the GPU's work going on in another process
+    // (WebGL queues it). Natively the GL is a software one that draws inside those calls and the GPU's work
+    // cannot be told apart, so the budget holds the browser to the whole native frame with its renderer; the
+    // native logic alone (no renderer) is shown beside it, to show what submission costs in the browser.
     const browserMs = stats.stepMs + stats.submitMs;
-    const nativeMs = nativeFrameMs();
+    const nativeMs = nativeFrameMs('--render');
+    const nativeLogicMs = nativeFrameMs('--headless');
     figures.push(`mission frame ${browserMs.toFixed(2)} ms (step ${stats.stepMs.toFixed(2)} + submit ${stats.submitMs.toFixed(2)}, ` +
-        `${stats.frames} frames) vs native ${nativeMs.toFixed(2)} ms = ${(browserMs / nativeMs).toFixed(2)}x`);
-    if (browserMs > nativeMs * kFrameTimeBudgetRatio) broken.push(`mission frame ${(browserMs / nativeMs).toFixed(2)}x native > ${kFrameTimeBudgetRatio}x`);
+        `${stats.frames} frames) vs native ${nativeMs.toFixed(2)} ms = ${(browserMs / nativeMs).toFixed(2)}x ` +
+        `(native logic without a renderer ${nativeLogicMs.toFixed(3)} ms)`);
+    if (browserMs > nativeMs * kFrameTimeBudgetRatio) {
+        broken.push(`mission frame ${(browserMs / nativeMs).toFixed(2)}x native > ${kFrameTimeBudgetRatio}x`);
+    }
     for (const f of figures) console.log(`     ${f}`);
     if (broken.length) throw new Error(`budgets broken: ${broken.join('; ')}`);
     return 'within budgets';
@@ -543,7 +581,7 @@ const kNativeInput = 'at 0.5\nclick LoadButton\nat 1\npress Gas\n';
 // The native mission's frame with the renderer (offscreen, 1280x800), played as the browser's: the time of a
 // run to the end of the measured frames less that of a run to their start, per measured frame, so that
 // start-up counts for nothing; the best of three.
-function nativeFrameMs() {
+function nativeFrameMs(drawing = '--render') {
     if (!fs.existsSync(options.native)) throw new Error(`the native build is missing: ${options.native}`);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rc-native-'));
     const input = path.join(dir, 'input.txt');
@@ -553,7 +591,7 @@ function nativeFrameMs() {
         const dataDir = fs.mkdtempSync(path.join(dir, 'data-'));
         const t0 = process.hrtime.bigint();
         execFileSync(options.native, ['run', 'mission', '--seed', kSeed, '--clock', kClock, '--frames', String(frames),
-            '--input', input, '--render', '--quiet', '--screen', '1280x800', '--data-dir', dataDir], { stdio: 'ignore', cwd: dir });
+            '--input', input, drawing, '--quiet', '--screen', '1280x800', '--data-dir', dataDir], { stdio: 'ignore', cwd: dir });
         return Number(process.hrtime.bigint() - t0) / 1e6;
     };
     let best = Infinity;
