@@ -27,6 +27,11 @@ namespace rc {
 
 namespace {
 
+// A font size at the interface's scale; at 1 exactly the size asked for.
+int Scaled(int fontSize, float scale) {
+    return scale == 1 ? fontSize : std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+}
+
 constexpr Color kPanel{0.16f, 0.17f, 0.20f, 0.82f};
 constexpr Color kPanelEdge{0.55f, 0.58f, 0.65f, 0.9f};
 constexpr Color kButton{0.20f, 0.36f, 0.62f, 0.88f};
@@ -200,9 +205,9 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
         if (const auto* label = dynamic_cast<const TextLabel*>(w)) {
             Color c = label->color;
             c.a *= label->alpha();
-            Text(font, label->text, label->fontSize, r, c, halign, 1);
+            Text(font, label->text, Scaled(label->fontSize, e.scale), r, c, halign, 1);
         } else if (const auto* text = dynamic_cast<const rc::Text*>(w)) {
-            Text(font, text->text, text->fontSize, r, text->color, halign, 1);
+            Text(font, text->text, Scaled(text->fontSize, e.scale), r, text->color, halign, 1);
         } else if (const auto* image = dynamic_cast<const Image*>(w)) {
             const float f = image->fillAmount();
             Fill({r.x, r.y, r.width * f, r.height}, image->color, sprites(image->spriteName), {0, 0, f, 1});
@@ -240,13 +245,14 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             Fill(r, button->interactable ? kButton : kButtonOff);
             Frame(r, kPanelEdge);
             if (!hasText(e))
-                Text(font, button->sceneObject().name, 14, r, Faded(Color::White(), button->interactable), 1,
-                     1);
+                Text(font, button->sceneObject().name, Scaled(14, e.scale), r,
+                     Faded(Color::White(), button->interactable), 1, 1);
         } else if (const auto* hold = dynamic_cast<const HoldButton*>(w)) {
             Fill(r, !hold->interactable ? kButtonOff : hold->isHeld() ? kButtonHeld : kButton);
             Frame(r, kPanelEdge);
             if (!hasText(e))
-                Text(font, hold->sceneObject().name, 14, r, Faded(Color::White(), hold->interactable), 1, 1);
+                Text(font, hold->sceneObject().name, Scaled(14, e.scale), r,
+                     Faded(Color::White(), hold->interactable), 1, 1);
         }
     }
 

@@ -26,8 +26,9 @@ public:
     }
 
     // The rectangle on a screen of that size in interface coordinates (pixels, origin top-left, y down),
-    // where drawing and pointer tests work.
-    Rect ScreenRectangle(float screenWidth, float screenHeight) const;
+    // where drawing and pointer tests work; `scale` multiplies the offset and the size (the anchor stays a
+    // fraction of the screen).
+    Rect ScreenRectangle(float screenWidth, float screenHeight, float scale = 1) const;
 };
 
 }  // namespace rc

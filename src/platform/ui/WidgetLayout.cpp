@@ -1,6 +1,7 @@
 #include "platform/ui/WidgetLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/UiDescribable.h"
@@ -15,8 +16,8 @@ namespace rc {
 namespace {
 
 struct Walker {
-    float screenW, screenH;
-    float columnX = WidgetLayout::kColumnX, columnY = WidgetLayout::kColumnY;
+    float screenW, screenH, scale;
+    float columnX, columnY;
     std::vector<WidgetLayout::Entry>& out;
 
     // The height of an automatic slot for the object's widgets: text by its font size, the rest a row.
@@ -34,12 +35,14 @@ struct Walker {
     }
 
     Rect NextSlot(float height) {
-        if (columnY + height > screenH && columnY > WidgetLayout::kColumnY) {
-            columnY = WidgetLayout::kColumnY;
-            columnX += WidgetLayout::kColumnWidth + WidgetLayout::kColumnGap;
+        height *= scale;
+        const float top = WidgetLayout::kColumnY * scale;
+        if (columnY + height > screenH && columnY > top) {
+            columnY = top;
+            columnX += (WidgetLayout::kColumnWidth + WidgetLayout::kColumnGap) * scale;
         }
-        const Rect r{columnX, columnY, WidgetLayout::kColumnWidth, height};
-        columnY += height + WidgetLayout::kColumnGap;
+        const Rect r{columnX, columnY, WidgetLayout::kColumnWidth * scale, height};
+        columnY += height + WidgetLayout::kColumnGap * scale;
         return r;
     }
 
@@ -56,10 +59,12 @@ struct Walker {
                     dynamic_cast<const TextLabel*>(c.get()) || dynamic_cast<const Text*>(c.get());
                 if (text != textPass) continue;
                 if (!slotTaken) {
-                    slot = placement ? placement->ScreenRectangle(screenW, screenH) : NextSlot(SlotHeight(o));
+                    slot = placement ? placement->ScreenRectangle(screenW, screenH, scale)
+                                     : NextSlot(SlotHeight(o));
                     slotTaken = true;
                 }
-                out.push_back({c.get(), slot, o.transform().eulerAngles().z, placement && placement != own});
+                out.push_back(
+                    {c.get(), slot, o.transform().eulerAngles().z, placement && placement != own, scale});
             }
         for (const Transform* child : o.transform().children())
             if (child->sceneObject().activeSelf()) Visit(child->sceneObject(), placement);
@@ -68,10 +73,22 @@ struct Walker {
 
 }  // namespace
 
+float WidgetLayout::FitScale(float screenWidth, float screenHeight) {
+    if (!(screenWidth > 0) || !(screenHeight > 0)) return 1;
+    return std::clamp(std::min({1.0f, screenWidth / kReferenceWidth, screenHeight / kReferenceHeight}),
+                      kMinScale, 1.0f);
+}
+
 std::vector<WidgetLayout::Entry> WidgetLayout::Compute(const Engine& engine) {
     std::vector<Entry> out;
+    const float s = engine.screen.interfaceScale;
+    const float scale = std::isfinite(s) ? std::clamp(s, kMinScale, kMaxScale) : 1.0f;
     Walker walker{static_cast<float>(std::max(engine.screen.width, 1)),
-                  static_cast<float>(std::max(engine.screen.height, 1)), kColumnX, kColumnY, out};
+                  static_cast<float>(std::max(engine.screen.height, 1)),
+                  scale,
+                  kColumnX * scale,
+                  kColumnY * scale,
+                  out};
     for (const SceneObject* root : engine.RootObjects())
         if (root->activeSelf()) walker.Visit(*root, nullptr);
     return out;

@@ -21,9 +21,18 @@ public:
         Rect rect;    // interface coordinates: pixels, origin top-left
         float rotation = 0;  // degrees about the screen's normal, counter-clockwise (the object's z angle)
         bool inherited = false;  // placed by an ancestor's ScreenRect (a label on a button)
+        float scale = 1;         // the interface's scale: text is drawn this much larger than its font size
     };
 
-    // Slots of the automatic column: height by kind, fixed width.
+    // The screen the scenes' interfaces are laid out for.
+    static constexpr float kReferenceWidth = 1280, kReferenceHeight = 800;
+    // The interface scale that fits that layout on a screen of this size: 1 on the reference screen and
+    // larger ones (the interface never grows), less on a smaller one, by its tighter side.
+    static float FitScale(float screenWidth, float screenHeight);
+    // Interface scales outside this range are taken as its ends.
+    static constexpr float kMinScale = 0.25f, kMaxScale = 4;
+
+    // Slots of the automatic column: height by kind, fixed width (at scale 1).
     static constexpr float kColumnX = 10, kColumnY = 10, kColumnWidth = 240, kColumnGap = 4;
 
     static std::vector<Entry> Compute(const Engine& engine);

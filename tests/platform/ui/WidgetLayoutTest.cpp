@@ -46,6 +46,36 @@ TEST_F(WidgetLayoutTest, AScreenRectPlacesItsWidgetsByAnchorPivotAndOffset) {
     EXPECT_EQ(WidgetLayout::Compute(*engine)[0].rect, Rect(890, 540, 100, 50));
 }
 
+TEST_F(WidgetLayoutTest, TheInterfaceScaleShrinksOffsetsSizesAndTheColumnButKeepsAnchors) {
+    Placed("Pedal", {1, 0}, {1, 0}, {-10, 10}, {100, 50}).AddComponent<HoldButton>();
+    engine->CreateObject("Speed").AddComponent<TextLabel>().fontSize = 20;
+    engine->screen.interfaceScale = 0.5f;
+    const auto entries = WidgetLayout::Compute(*engine);
+    ASSERT_EQ(entries.size(), 2u);
+    // Still in the bottom-right corner, half as far in and half as big.
+    EXPECT_EQ(entries[0].rect, Rect(745, 570, 50, 25));
+    EXPECT_EQ(entries[1].rect, Rect(5, 5, 120, 16));  // the column's slot: (20 * 1.4 + 4) * 0.5 high
+    EXPECT_EQ(entries[1].scale, 0.5f);
+    // A hit test works on the scaled rectangles.
+    EXPECT_NE(WidgetLayout::HitTest(entries, 790, 590), nullptr);
+    EXPECT_EQ(WidgetLayout::HitTest(entries, 700, 560), nullptr);
+}
+
+TEST(WidgetLayoutFitScale, FitsTheReferenceLayoutByTheTighterSideAndNeverGrows) {
+    struct Case {
+        float width, height, scale;
+    } cases[] = {
+        {1280, 800, 1},          // the screen the interfaces are made for
+        {2560, 1600, 1},         // larger: unchanged
+        {780, 1688, 0.609375f},  // a phone upright: by its width
+        {1688, 780, 0.975f},     // the same phone turned: by its height
+        {100, 50, WidgetLayout::kMinScale},
+        {0, 800, 1},  // no screen yet
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(WidgetLayout::FitScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
+}
+
 TEST_F(WidgetLayoutTest, ChildrenWithoutTheirOwnRectSitOnTheirParentsAndUnplacedWidgetsStackDownTheLeft) {
     SceneObject& button = Placed("Shop", {0, 1}, {0, 1}, {20, -20}, {120, 40});
     button.AddComponent<Button>();
