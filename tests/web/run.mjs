@@ -472,6 +472,46 @@ test('touch: gas held while a second finger steers', () =>
         { device: { width: 844, height: 390, deviceScaleFactor: 2, mobile: true } },
     ));
 
+// d2. With the tilt controls chosen, the device's tilt steers: a phone held sideways and tilted turns the
+// truck that the gas drives (the page reads deviceorientation's beta in landscape, gamma upright).
+test('tilt: the device tilted steers the truck', () =>
+    withPage(
+        { scene: 'mission', seed: kSeed, clock: kClock },
+        async (page) => {
+            await waitFrames(page, 30);
+            await tap(page, await widgetNamed(page, 'LoadButton'));
+            await tap(page, await widgetNamed(page, 'ControlsButton'));
+            await tap(page, await widgetNamed(page, 'AccelerometerButton'));
+            await widgetNamed(page, 'TiltHint');
+            const gas = centre(await widgetNamed(page, 'Gas'));
+            // Headless Chromium has no orientation sensor (nor one to override): the test sends the events
+            // the page listens to.
+            const orient = (beta, gamma) => page.evaluate(
+                `window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', {alpha: 0, beta: ${beta}, gamma: ${gamma}})); 1`);
+            await orient(0, 0);
+            await waitFrames(page, 30);
+            const p0 = await truckPosition(page);
+            await page.touch('touchStart', [{ id: 1, ...gas }]);
+            await waitFrames(page, 120);
+            const p1 = await truckPosition(page);
+            await orient(25, 0);
+            await waitFrames(page, 90);
+            const p2 = await truckPosition(page);
+            await waitFrames(page, 60);
+            const p3 = await truckPosition(page);
+            await page.touch('touchEnd', []);
+            const heading = (a, b) => (Math.atan2(b.x - a.x, b.z - a.z) * 180) / Math.PI;
+            let turn = Math.abs(heading(p2, p3) - heading(p0, p1)) % 360;
+            if (turn > 180) turn = 360 - turn;
+            if (Math.hypot(p1.x - p0.x, p1.z - p0.z) < 1 || turn < 10) {
+                throw new Error(`the truck did not turn by tilt: heading changed ${turn.toFixed(1)} deg ` +
+                    `(${JSON.stringify([p0, p1, p2, p3])})`);
+            }
+            return `turned ${turn.toFixed(0)} deg tilted 25 deg`;
+        },
+        { device: { width: 844, height: 390, deviceScaleFactor: 2, mobile: true } },
+    ));
+
 // e. A phone, portrait then turned to landscape: the canvas fills the viewport, every widget stays on it.
 test('phone viewport, portrait and landscape', () =>
     withPage(
