@@ -127,6 +127,27 @@ EM_BOOL OnBlurEvent(int, const EmscriptenFocusEvent*, void* self) {
     return EM_FALSE;
 }
 
+// Registers the canvas's handlers for the page's events, or with no canvas removes them.
+void Listen(const std::string& selector, WebCanvas* canvas) {
+    void* self = canvas;
+    const bool on = canvas != nullptr;
+    const char* target = selector.c_str();
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, self, EM_TRUE, on ? OnKeyEvent : nullptr);
+    emscripten_set_keyup_callback(window, self, EM_TRUE, on ? OnKeyEvent : nullptr);
+    emscripten_set_mousedown_callback(target, self, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_mouseup_callback(window, self, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_mousemove_callback(target, self, EM_TRUE, on ? OnMouseEvent : nullptr);
+    emscripten_set_wheel_callback(target, self, EM_TRUE, on ? OnWheelEvent : nullptr);
+    emscripten_set_touchstart_callback(target, self, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchmove_callback(target, self, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchend_callback(target, self, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_touchcancel_callback(target, self, EM_TRUE, on ? OnTouchEvent : nullptr);
+    emscripten_set_deviceorientation_callback(self, EM_TRUE, on ? OnOrientationEvent : nullptr);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? OnVisibilityEvent : nullptr);
+    emscripten_set_blur_callback(window, self, EM_TRUE, on ? OnBlurEvent : nullptr);
+}
+
 }  // namespace
 
 std::string_view WebCanvas::KeyName(std::string_view code) {
@@ -178,21 +199,7 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
     canvas->rendererName_ = renderer ? renderer : "WebGL 2";
     canvas->FollowPageSize();
 
-    void* self = canvas.get();
-    const char* target = canvas->selector_.c_str();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKeyEvent);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKeyEvent);
-    emscripten_set_mousedown_callback(target, self, EM_TRUE, OnMouseEvent);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnMouseEvent);
-    emscripten_set_mousemove_callback(target, self, EM_TRUE, OnMouseEvent);
-    emscripten_set_wheel_callback(target, self, EM_TRUE, OnWheelEvent);
-    emscripten_set_touchstart_callback(target, self, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchmove_callback(target, self, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchend_callback(target, self, EM_TRUE, OnTouchEvent);
-    emscripten_set_touchcancel_callback(target, self, EM_TRUE, OnTouchEvent);
-    emscripten_set_deviceorientation_callback(self, EM_TRUE, OnOrientationEvent);
-    emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibilityEvent);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnBlurEvent);
+    Listen(canvas->selector_, canvas.get());
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         canvas->hidden_ = visibility.hidden != 0;
@@ -200,20 +207,7 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(const std::string& selector, std::s
 }
 
 WebCanvas::~WebCanvas() {
-    const char* target = selector_.c_str();
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-    emscripten_set_deviceorientation_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    Listen(selector_, nullptr);
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
