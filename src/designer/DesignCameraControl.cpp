@@ -1,5 +1,6 @@
 #include "designer/DesignCameraControl.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Quaternion.h"
@@ -10,7 +11,11 @@
 namespace rc {
 
 void DesignCameraControl::Settings(SettingList<DesignCameraControl>& s) {
-    s.Add("panSpeed", &DesignCameraControl::panSpeed).Add("rotateSpeed", &DesignCameraControl::rotateSpeed);
+    s.Add("panSpeed", &DesignCameraControl::panSpeed)
+        .Add("rotateSpeed", &DesignCameraControl::rotateSpeed)
+        .Add("dragPanSpeed", &DesignCameraControl::dragPanSpeed)
+        .Add("zoomSpeed", &DesignCameraControl::zoomSpeed)
+        .Add("minHeight", &DesignCameraControl::minHeight);
 }
 
 void DesignCameraControl::Update() {
@@ -43,6 +48,22 @@ void DesignCameraControl::Update() {
     if (in.GetKey("A")) move -= right;
     if (move.SqrMagnitude() > 0 && std::isfinite(panSpeed))
         t.SetPosition(t.position() + move.Normalized() * (panSpeed * dt));
+
+    // The ground follows the drag: the camera moves against it.
+    if (in.GetMouseButton(2) && std::isfinite(dragPanSpeed)) {
+        const Vector3 pull = (right * in.GetAxis("Mouse X") + ahead * in.GetAxis("Mouse Y")) * -dragPanSpeed;
+        if (pull.SqrMagnitude() > 0) t.SetPosition(t.position() + pull);
+    }
+    const float wheel = in.GetAxis("Mouse ScrollWheel");
+    if (wheel != 0 && std::isfinite(zoomSpeed) && std::isfinite(minHeight)) {
+        Vector3 to = t.position() + t.forward() * (wheel * zoomSpeed);
+        const float from = t.position().y;
+        if (to.y < minHeight && to.y < from) {
+            // Going down stops at the lowest height (where it is already, when it is there or below).
+            to = Vector3::Lerp(t.position(), to, from > minHeight ? (from - minHeight) / (from - to.y) : 0);
+        }
+        t.SetPosition(to);
+    }
 }
 
 }  // namespace rc

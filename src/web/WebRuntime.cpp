@@ -228,6 +228,7 @@ void WebRuntime::FeedInput() {
     Engine& engine = *engine_;
     InputState& input = engine.input;
     const auto h = static_cast<float>(canvas_->height());
+    const double seconds = WebPage::NowMs() / 1000;
     for (const WebCanvas::Event& e : canvas_->TakeEvents()) {
         using Kind = WebCanvas::Event::Kind;
         const Vector2 at{e.x, e.y};
@@ -248,7 +249,7 @@ void WebRuntime::FeedInput() {
                     controls_->Press(engine, e.pointer, e.x, e.y);
                     onControls_.push_back(e.pointer);
                 } else {
-                    gestures_->Down(input, e.pointer, at, h);
+                    gestures_->Down(input, e.pointer, at, h, seconds);
                 }
                 break;
             case Kind::PointerMove:
@@ -258,7 +259,7 @@ void WebRuntime::FeedInput() {
                 } else if (std::count(onControls_.begin(), onControls_.end(), e.pointer)) {
                     controls_->Move(engine, e.pointer, e.x, e.y);
                 } else {
-                    gestures_->Move(input, e.pointer, at, h);
+                    gestures_->Move(input, e.pointer, at, h, seconds);
                 }
                 break;
             case Kind::PointerUp:
@@ -280,15 +281,14 @@ void WebRuntime::FeedInput() {
                         controls_->Cancel(e.pointer);
                     else
                         controls_->Release(engine, e.pointer, e.x, e.y);
-                } else if (cancel) {
-                    gestures_->Reset(input);
                 } else {
-                    gestures_->Up(input, e.pointer, at, h);
+                    gestures_->Up(input, e.pointer, at, h, cancel);
                 }
                 break;
             }
         }
     }
+    gestures_->Update(input, h, seconds);
     float dx = 0, dy = 0, wheel = 0, fx = 0, fy = 0, pinch = 0;
     canvas_->TakeMotion(dx, dy, wheel);
     gestures_->TakeMotion(fx, fy, pinch);

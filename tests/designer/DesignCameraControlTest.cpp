@@ -52,6 +52,39 @@ TEST_F(DesignCameraControlTest, PansAlongTheGroundAndTurnsAboutTheVertical) {
     EXPECT_NEAR(moved.z, 0, 3);
 }
 
+TEST_F(DesignCameraControlTest, AMiddleDragPullsTheGroundAndTheWheelMovesAlongTheViewDownToItsLowest) {
+    Step();
+    control->dragPanSpeed = 2;
+    control->zoomSpeed = 100;
+    control->minHeight = 5;
+    // Dragging right and up (the ground follows the pointer): the camera goes left and back.
+    engine->input.PressButton(2);
+    engine->input.SetAxis("Mouse X", 10);
+    engine->input.SetAxis("Mouse Y", 5);
+    Step();
+    engine->input.SetAxis("Mouse X", 0);
+    engine->input.SetAxis("Mouse Y", 0);
+    Vector3 at = camera->transform().position();
+    EXPECT_NEAR(at.x, -20, 1e-3);
+    EXPECT_NEAR(at.z, -10, 1e-3);
+    EXPECT_NEAR(at.y, 100, 1e-3);
+    // The same motion without the button moves nothing.
+    engine->input.ReleaseButton(2);
+    engine->input.SetAxis("Mouse X", 10);
+    Step();
+    engine->input.SetAxis("Mouse X", 0);
+    EXPECT_NEAR(camera->transform().position().x, -20, 1e-3);
+    // The wheel looks straight down here: 0.5 notch-units of 100 take it 50 lower, the next stops at 5.
+    const struct { float wheel, height; } zooms[] = {{0.5f, 50}, {1.0f, 5}, {0.2f, 5}, {-0.3f, 35}};
+    for (const auto& z : zooms) {
+        engine->input.SetAxis("Mouse ScrollWheel", z.wheel);
+        Step();
+        engine->input.SetAxis("Mouse ScrollWheel", 0);
+        Step();
+        EXPECT_NEAR(camera->transform().position().y, z.height, 1e-3) << z.wheel;
+    }
+}
+
 TEST_F(DesignCameraControlTest, StandsStillWhileItsCameraIsOff) {
     Step();
     camera->SetEnabled(false);
