@@ -512,6 +512,41 @@ test('tilt: the device tilted steers the truck', () =>
         { device: { width: 844, height: 390, deviceScaleFactor: 2, mobile: true } },
     ));
 
+// d3. The designer by touch: two fingers dragged pan its camera, spread apart they zoom it in.
+test('designer: two fingers pan and pinch its camera', () =>
+    withPage(
+        { scene: 'designer', seed: kSeed, clock: kClock },
+        async (page) => {
+            await waitFrames(page, 30);
+            const where = async () => {
+                const m = /localPosition = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\)/.exec(
+                    await page.evaluate('rocketcity.inspect("Design Camera")'));
+                if (!m) throw new Error('no Design Camera to inspect');
+                return { x: Number(m[1]), y: Number(m[2]), z: Number(m[3]) };
+            };
+            const step = async (points) => {
+                await page.touch('touchMove', points);
+                await waitFrames(page, 2);
+            };
+            const p0 = await where();
+            await page.touch('touchStart', [{ id: 1, x: 600, y: 300 }]);
+            await page.touch('touchStart', [{ id: 1, x: 600, y: 300 }, { id: 2, x: 700, y: 300 }]);
+            await waitFrames(page, 2);
+            for (let i = 1; i <= 10; i++) await step([{ id: 1, x: 600 + 20 * i, y: 300 }, { id: 2, x: 700 + 20 * i, y: 300 }]);
+            const p1 = await where();
+            for (let i = 1; i <= 10; i++) await step([{ id: 1, x: 800 - 10 * i, y: 300 }, { id: 2, x: 900 + 10 * i, y: 300 }]);
+            await page.touch('touchEnd', []);
+            await waitFrames(page, 2);
+            const p2 = await where();
+            const panned = Math.hypot(p1.x - p0.x, p1.z - p0.z);
+            const zoomed = Math.hypot(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+            if (panned < 5 || Math.abs(p1.y - p0.y) > 0.01) throw new Error(`the pan moved the camera ${panned.toFixed(2)} m (${JSON.stringify([p0, p1])})`);
+            if (zoomed < 5) throw new Error(`the pinch moved the camera ${zoomed.toFixed(2)} m (${JSON.stringify([p1, p2])})`);
+            return `panned ${panned.toFixed(0)} m, zoomed ${zoomed.toFixed(0)} m`;
+        },
+        { device: { width: 1280, height: 800, touch: true } },
+    ));
+
 // e. A phone, portrait then turned to landscape: the canvas fills the viewport, every widget stays on it.
 test('phone viewport, portrait and landscape', () =>
     withPage(
