@@ -14,6 +14,7 @@ struct State {
     bool mounted = false;     // read back from IndexedDB at the start
     bool persistent = false;  // and every write-back since has gone through
     bool syncing = false;
+    bool again = false;  // an urgent write-back asked for while one was under way: it follows that one
     double startedMs = 0;
     double lastSyncMs = -1;
     std::string problem;
@@ -112,7 +113,12 @@ double WebStorage::lastSyncMs() {
 
 void WebStorage::Tick(double nowMs, bool urgent) {
     State& s = TheState();
-    if (!s.mounted || s.syncing) return;
+    if (!s.mounted) return;
+    if (s.syncing) {
+        // What changed after the running write-back started must still go out.
+        s.again = s.again || urgent;
+        return;
+    }
     // After a refused write the next try waits longer: a full quota rarely frees itself at once.
     const double wait = (s.persistent ? kSyncSeconds : kRetrySeconds) * 1000;
     if (!urgent && nowMs - s.startedMs < wait) return;
@@ -136,11 +142,12 @@ void WebStorage::Completed(bool reading, bool ok, const std::string& message, do
         s.lastSyncMs = nowMs;
         s.persistent = true;
         s.problem.clear();
-        return;
+    } else {
+        // A failed write-back leaves the folder as it is in memory; the game goes on, and says so.
+        s.persistent = false;
+        s.problem = message;
     }
-    // A failed write-back leaves the folder as it is in memory; the game goes on, and says so.
-    s.persistent = false;
-    s.problem = message;
+    if (std::exchange(s.again, false)) Tick(nowMs, true);
 }
 
 }  // namespace rc

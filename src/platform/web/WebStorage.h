@@ -25,7 +25,8 @@ public:
     // performance.now() when the last write-back completed, or a negative number before the first.
     static double lastSyncMs();
 
-    // Starts a write-back when one is due (nowMs: performance.now()); `urgent` starts it now.
+    // Starts a write-back when one is due (nowMs: performance.now()); `urgent` starts it now, or right after
+    // the one under way, which may have started before the latest change.
     static void Tick(double nowMs, bool urgent = false);
 
     // Called by the page's script (exported): the outcome of a read or write-back.
