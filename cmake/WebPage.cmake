@@ -2,8 +2,9 @@
 # rocketcity.data, and the page around them, index.html, all in the build folder's top level, which is the
 # static folder a web server hosts.
 
-# The browser's seams: the canvas and its events, the page's storage, the page itself.
-rc_library(rc_web src/platform/web LINKS rc_render rc_ui rc_services)
+# The browser's seams: the canvas and its events, the page's storage, the page itself. They know nothing of
+# the engine (the runtime joins them to it); the canvas's WebGL comes with the renderer's link options.
+rc_library(rc_web src/platform/web)
 # The page's runtime, on the same scenes and reports as the command's.
 rc_library(rc_webapp src/web LINKS rc_web rc_runtime rc_render rc_scenes)
 
