@@ -14,6 +14,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
+#include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/SceneWidgets.h"
@@ -27,12 +28,21 @@ struct Consumable {
     std::string_view name;
     int32_t index, price, maxQuantity;
     bool hideQuantityOnDisable;
+    std::string_view icon;  // its sprite
 };
+
+// A picture beside a widget: an object of its own with the sprite, or the sprite added to `o`.
+SpriteWidget& Icon(SceneObject& o, std::string_view sprite) {
+    SpriteWidget& icon = o.AddComponent<SpriteWidget>();
+    icon.spriteName = sprite;
+    return icon;
+}
 
 ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c) {
     const SceneWidgets widgets(engine);
     SceneObject& o = widgets.Child(c.name, &panel);
     Button& buy = o.AddComponent<Button>();
+    Icon(widgets.Child(shop_names::Part(c.name, "Icon"), &o), c.icon);
     TextLabel& price = widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, "");
     TextLabel& quantity = widgets.Label(shop_names::Part(c.name, shop_names::kQuantity), &o, "");
     SceneObject& soldOut =
@@ -65,6 +75,7 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
     if (!l.global)
         overlay = &widgets.Hidden(
             widgets.Label(shop_names::Part(l.name, shop_names::kLock), &o, "Locked").sceneObject());
+    if (overlay) Icon(*overlay, "lock");
     LockItem& item = o.AddComponent<LockItem>([&](LockItem& i) {
         i.typeLock = l.type;
         i.itemIndex = l.index;
@@ -81,6 +92,7 @@ TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_
                                 std::string_view button, int32_t index) {
     const SceneWidgets widgets(engine);
     SceneObject& o = widgets.Child(name, &panel);
+    Icon(o, "gift");
     FilledSprite& indicator =
         widgets.Child(shop_names::Part(name, "Indicator"), &o)
             .AddComponent<FilledSprite>([](FilledSprite& f) { f.fillMethod = FillMethod::Radial360; });
@@ -113,6 +125,7 @@ void BuildShopScene(Engine& engine) {
     BuildLoadingScreen(engine);
 
     TextLabel& wallet = widgets.Label(shop_names::kCurrencyLabel, nullptr, "0");
+    Icon(wallet.sceneObject(), "coin");
 
     // The shop, with its consumables below the controller so that it links them to their one-time items.
     SceneObject& shopRoot = engine.CreateObject("Shop");
@@ -122,9 +135,9 @@ void BuildShopScene(Engine& engine) {
         c.denySound = deny;
     });
     SceneObject& panel = widgets.Child("ShopPanel", &shopRoot);
-    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false});
-    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true});
-    ShopItem& turbo = MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false});
+    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false, "shop_fuel"});
+    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true, "shop_shield"});
+    ShopItem& turbo = MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false, "shop_turbo"});
     widgets.OperationButton("UseFuel", &panel, fuel, "UseItem");
     widgets.OperationButton("CloseShop", &panel, shop, "CloseShop");
 
@@ -171,8 +184,10 @@ void BuildShopScene(Engine& engine) {
 
     SceneObject& simpleOverlay = widgets.Hidden(
         widgets.Label(shop_names::kSimpleLockOverlay, &rewardsRoot, "Locked: watch an advert").sceneObject());
+    Icon(simpleOverlay, "lock");
     SceneObject& shopOverlay =
         widgets.Hidden(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
+    Icon(shopOverlay, "lock");
     SceneObject& simpleDialog = widgets.Hidden(widgets.Child(shop_names::kSimpleLockDialog, &rewardsRoot));
     widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
     widgets.OperationButton(shop_names::kWatchAdYes, &simpleDialog, videos, "SimpleLockDialogYes");

@@ -49,6 +49,39 @@ Color Faded(Color c, bool enabled) {
     return c;
 }
 
+// How a button whose face is a sprite looks now. Its image NAME has two optional variants, NAME_pressed (a
+// pointer holds it) and NAME_disabled (not interactable); without the variant, the face is tinted instead.
+enum class FaceState { Up, Pressed, Disabled };
+
+// The state of the button on the sprite's object; nullopt when the sprite is not on a button.
+std::optional<FaceState> ButtonFace(const SceneObject& o) {
+    if (const auto* button = o.GetComponent<Button>())
+        return !button->UiEnabled()  ? FaceState::Disabled
+               : button->isPressed() ? FaceState::Pressed
+                                     : FaceState::Up;
+    if (const auto* hold = o.GetComponent<HoldButton>())
+        return !hold->UiEnabled() ? FaceState::Disabled : hold->isHeld() ? FaceState::Pressed : FaceState::Up;
+    return std::nullopt;
+}
+
+// The stand-in tint of a face state that has no image of its own: darker when pressed, grey and faded when
+// disabled.
+Color FaceTint(Color c, FaceState state) {
+    switch (state) {
+        case FaceState::Up:
+            break;
+        case FaceState::Pressed:
+            c = {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+            break;
+        case FaceState::Disabled: {
+            const float grey = (c.r + c.g + c.b) / 3 * 0.6f;
+            c = {grey, grey, grey, c.a * 0.6f};
+            break;
+        }
+    }
+    return c;
+}
+
 }  // namespace
 
 GlOverlay::GlOverlay(std::string& error) {
@@ -195,6 +228,11 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
                 return true;
         return false;
     };
+    auto hasFace = [&](const SceneObject& o) {
+        const auto* sprite = o.GetComponent<SpriteWidget>();
+        return sprite && sprite->enabled() && !sprite->spriteName.empty() &&
+               sprites(sprite->spriteName, false).texture != 0;
+    };
     for (const WidgetLayout::Entry& e : entries) {
         const Component* w = e.widget;
         const Rect r = e.rect;
@@ -210,13 +248,33 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             Text(font, text->text, Scaled(text->fontSize, e.scale), r, text->color, halign, 1);
         } else if (const auto* image = dynamic_cast<const Image*>(w)) {
             const float f = image->fillAmount();
-            Fill({r.x, r.y, r.width * f, r.height}, image->color, sprites(image->spriteName), {0, 0, f, 1});
+            Fill({r.x, r.y, r.width * f, r.height}, image->color, sprites(image->spriteName, false).texture,
+                 {0, 0, f, 1});
         } else if (const auto* sprite = dynamic_cast<const SpriteWidget*>(w)) {
-            if (!sprite->spriteName.empty())
-                Fill(r, sprite->color, sprites(sprite->spriteName), {0, 0, 1, 1}, e.rotation);
+            if (sprite->spriteName.empty()) continue;
+            const std::optional<FaceState> state = ButtonFace(owner);
+            SpriteImage image;
+            Color c = sprite->color;
+            if (state && *state != FaceState::Up) {
+                image = sprites(
+                    sprite->spriteName + (*state == FaceState::Pressed ? "_pressed" : "_disabled"), true);
+                if (!image.texture) c = FaceTint(c, *state);
+            }
+            if (!image.texture) image = sprites(sprite->spriteName, false);
+            // A button's face fills the button; any other image keeps its shape, as large as fits, centred,
+            // or at the right end when it is the icon of a text that starts at the left.
+            Rect at = r;
+            if (!state && image.width > 0 && image.height > 0) {
+                const float fit = std::min(r.width / image.width, r.height / image.height);
+                const float w = image.width * fit, h = image.height * fit;
+                const bool beside =
+                    halign == 0 && (owner.GetComponent<TextLabel>() || owner.GetComponent<rc::Text>());
+                at = {beside ? r.xMax() - w : r.x + (r.width - w) / 2, r.y + (r.height - h) / 2, w, h};
+            }
+            Fill(at, c, image.texture, {0, 0, 1, 1}, e.rotation);
         } else if (const auto* filled = dynamic_cast<const FilledSprite*>(w)) {
             const float f = filled->fill();
-            const unsigned t = sprites(filled->spriteName);
+            const unsigned t = sprites(filled->spriteName, false).texture;
             switch (filled->fillMethod) {
                 case FillMethod::Horizontal:
                     Fill({r.x, r.y, r.width * f, r.height}, filled->color, t, {0, 0, f, 1});
@@ -242,12 +300,15 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             Fill({track.x, track.y, track.width * f, track.height}, kSliderFill);
             Fill({track.x + track.width * f - 4, r.y + r.height * 0.2f, 8, r.height * 0.6f}, Color::White());
         } else if (const auto* button = dynamic_cast<const Button*>(w)) {
+            // A button with an image is drawn by its sprite (above), which is its face and its caption.
+            if (hasFace(owner)) continue;
             Fill(r, button->interactable ? kButton : kButtonOff);
             Frame(r, kPanelEdge);
             if (!hasText(e))
                 Text(font, button->sceneObject().name, Scaled(14, e.scale), r,
                      Faded(Color::White(), button->interactable), 1, 1);
         } else if (const auto* hold = dynamic_cast<const HoldButton*>(w)) {
+            if (hasFace(owner)) continue;
             Fill(r, !hold->interactable ? kButtonOff : hold->isHeld() ? kButtonHeld : kButton);
             Frame(r, kPanelEdge);
             if (!hasText(e))

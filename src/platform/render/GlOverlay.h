@@ -19,8 +19,13 @@ class FontAtlas;
 // top-left. Quads are batched by texture.
 class GlOverlay {
 public:
-    // The GL texture of a named sprite image, or 0 when it has none (drawn plain).
-    using SpriteTextures = std::function<unsigned(const std::string&)>;
+    // A sprite's image on the GPU: texture 0 when it has none (drawn plain).
+    struct SpriteImage {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    // The image of a named sprite; an optional image is one whose absence is not worth a warning.
+    using SpriteTextures = std::function<SpriteImage(const std::string& name, bool optional)>;
 
     explicit GlOverlay(std::string& error);
     ~GlOverlay();

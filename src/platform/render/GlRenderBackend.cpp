@@ -248,8 +248,12 @@ void GlRenderBackend::DrawOverlay() {
     glViewport(0, 0, t.width, t.height);
     overlay_->Draw(
         engine_, font(),
-        [this](const std::string& sprite) { return textures_->For(textures_->Sprite(sprite)); }, t.width,
-        t.height);
+        [this](const std::string& sprite, bool optional) {
+            const std::shared_ptr<Texture2D> image = textures_->Sprite(sprite, optional);
+            return image ? GlOverlay::SpriteImage{textures_->For(image), image->width(), image->height()}
+                         : GlOverlay::SpriteImage{};
+        },
+        t.width, t.height);
     stats.drawCalls += overlay_->lastDrawCalls();
     if (measure) {
         glFinish();

@@ -42,7 +42,7 @@ unsigned GlTextureCache::For(const std::shared_ptr<Texture2D>& texture) {
     return e.id;
 }
 
-std::shared_ptr<Texture2D> GlTextureCache::Sprite(const std::string& name) {
+std::shared_ptr<Texture2D> GlTextureCache::Sprite(const std::string& name, bool optional) {
     if (name.empty()) return nullptr;
     if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
     // Only names of image files are loaded, so that sprites without an image are drawn plain with one
@@ -53,7 +53,7 @@ std::shared_ptr<Texture2D> GlTextureCache::Sprite(const std::string& name) {
         engine_.resources.Root() / (name.ends_with(".png") ? name : name + ".png");
     if (std::filesystem::is_regular_file(file, ec))
         texture = engine_.resources.LoadTexture(name);
-    else
+    else if (!optional)
         Log::Warning("renderer: sprite '" + name +
                      "' has no image under the assets; it is drawn as a plain quad");
     sprites_.emplace(name, texture);

@@ -23,7 +23,8 @@ public:
     // The GL texture (mipmapped, repeating), or 0 for none.
     unsigned For(const std::shared_ptr<Texture2D>& texture);
     // The image of a sprite by its name under the assets; nullptr (one warning) when there is no such file.
-    std::shared_ptr<Texture2D> Sprite(const std::string& name);
+    // An optional image (a button's pressed or disabled look, which has a drawn stand-in) warns not.
+    std::shared_ptr<Texture2D> Sprite(const std::string& name, bool optional = false);
     // Frees the copies whose texture is gone or that were unused for more than `unusedFor` cameras.
     void Evict(long long unusedFor);
 

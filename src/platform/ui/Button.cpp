@@ -25,6 +25,13 @@ void Button::AddListener(Component& target, std::function<void()> call) {
     onClick.push_back({&target, {}, std::move(call), true});
 }
 
+Button::Button(const Button& other)
+    : Component(other),
+      Clickable(other),
+      UiDescribable(other),
+      interactable(other.interactable),
+      onClick(other.onClick) {}
+
 bool Button::AddOperation(Component& target, std::string_view operation) {
     if (!target.Type().FindOperation(operation)) {
         Log::Error("Button \"" + sceneObject().name + "\": " + target.Type().name + " has no operation \"" +

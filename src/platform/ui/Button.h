@@ -31,6 +31,9 @@ public:
     bool interactable = true;
     std::vector<Action> onClick;
 
+    Button() = default;
+    Button(const Button& other);  // a copy starts with no pointer on it
+
     static void Settings(SettingList<Button>& s);
 
     void AddListener(std::function<void()> call);
@@ -49,8 +52,15 @@ public:
     std::string UiContent() const override;
     bool UiEnabled() const override { return enabled() && interactable; }
 
+    // Whether a pointer pressed the button and has not let go yet (PointerControls keeps this), so that it
+    // can be drawn pushed in; it does not decide whether a release clicks.
+    bool isPressed() const { return pressed_ && interactable && isActiveAndEnabled(); }
+    void SetPressed(bool pressed) { pressed_ = pressed; }
+
 private:
     void Run(const Action& action) const;
+
+    bool pressed_ = false;
 };
 
 // onClick reads as a list of "Object.Operation" entries (callbacks as "callback"), and its targets are

@@ -47,6 +47,7 @@ bool PointerControls::Press(Engine& engine, PointerId id, float x, float y) {
         if (hold->Press()) pointer.hold = Ref<HoldButton>(*hold);
     } else if (auto* button = dynamic_cast<Button*>(hit->widget)) {
         pointer.button = Ref<Button>(*button);
+        button->SetPressed(true);
     }
     return false;
 }
@@ -64,6 +65,12 @@ PointerControls::Pointer PointerControls::Forget(std::map<PointerId, Pointer>::i
             return other.second.hold.Get() == hold;
         });
         if (!stillHeld) hold->Release();
+    }
+    if (Button* button = pointer.button.Get()) {
+        const bool stillPressed = std::any_of(pointers_.begin(), pointers_.end(), [&](const auto& other) {
+            return other.second.button.Get() == button;
+        });
+        if (!stillPressed) button->SetPressed(false);
     }
     return pointer;
 }

@@ -162,6 +162,40 @@ TEST_F(PointerControlsTest, SeveralPointersHoldAndClickEachOnTheirOwn) {
     }
 }
 
+// The button reads pressed (drawn pushed in) from a pointer's press on it until the last pointer on it lets
+// go, whether or not the release clicks; a copy starts unpressed, and a button that cannot be pressed never
+// reads so.
+TEST_F(PointerControlsTest, AButtonReadsPressedWhileAPointerThatPressedItIsDown) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;
+        const char* pressed;  // the button after each step
+    };
+    const Case cases[] = {
+        {"press and release on it", {"press 1 go", "release 1 go"}, "P."},
+        {"released elsewhere", {"press 1 go", "move 1 off", "release 1 off"}, "PP."},
+        {"two pointers", {"press 1 go", "press 2 go", "release 1 go", "release 2 go"}, "PPP."},
+        {"cancelled", {"press m go", "cancel m"}, "P."},
+        {"all cancelled", {"press 1 go", "press 2 go", "cancel-all"}, "PP."},
+        {"pressed elsewhere", {"press 1 gas", "press 2 off"}, ".."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string pressed;
+        for (const std::string& step : c.steps) {
+            Run(step);
+            pressed += go->isPressed() ? 'P' : '.';
+        }
+        EXPECT_EQ(pressed, c.pressed);
+        controls.CancelAll();
+    }
+    Run("press 1 go");
+    const Button copy(*go);
+    EXPECT_FALSE(copy.isPressed());
+    go->interactable = false;
+    EXPECT_FALSE(go->isPressed());
+}
+
 TEST_F(PointerControlsTest, AFailingClickIsLoggedAndTheControlsGoOn) {
     go->AddListener([] { throw std::runtime_error("boom"); });
     Run("press 1 gas");
