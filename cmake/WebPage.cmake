@@ -27,6 +27,8 @@ target_link_options(rocketcity PRIVATE
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    # The art's sources stay out: the game reads the PNGs drawn from them.
+    "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
     "SHELL:--preload-file ${RC_WEB_FONT}@${RC_WEB_FONT}")
 set_property(TARGET rocketcity APPEND PROPERTY LINK_DEPENDS ${RC_WEB_ASSETS} ${RC_WEB_FONT})
 
