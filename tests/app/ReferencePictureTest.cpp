@@ -34,7 +34,7 @@ constexpr int kWidth = 320, kHeight = 200;
 const PictureComparison::Tolerance kTolerance{};
 
 // A moment is a frame of a scene's autoplay run, with the fixed seed and clock. The frames were picked from
-// the transcripts (the run's logic does not depend on drawing): the mission's truck setting off (56 frames
+// the transcripts (the run's logic does not depend on drawing): the mission's truck setting off (54 frames
 // after "drive to Checkpoint2"), and the shop with the hourly gift's dialog open (40 frames after "claiming
 // HourlyGift"). Neither shows the designer, whose coplanar faces do not yet draw the same way every run.
 struct Moment {
@@ -49,6 +49,10 @@ const Moment kMoments[] = {
     {"mission-sets-off", "mission", 200, "es"},
     {"shop-dialog", "shop", 773, ""},
 };
+
+void PrintTo(const Moment& m, std::ostream* os) {
+    *os << m.scene << " at frame " << m.frame << (*m.gl ? " on OpenGL ES" : "");
+}
 
 fs::path ReferencePath(const std::string& name) {
     return fs::path(RC_REFERENCE_DIR) / (name + ".png");
