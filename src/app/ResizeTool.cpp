@@ -13,13 +13,13 @@ int RunResizeTool(const std::filesystem::path& in, const std::filesystem::path& 
                   std::ostream& err) {
     const auto bytes = FileIO::ReadAllBytes(in);
     if (!bytes) {
-        err << "rocketcity: cannot read " << in << "\n";
+        err << "rocketcity: cannot read " << in << " (missing or unreadable)\n";
         return 1;
     }
     std::string why;
     const auto picture = ImageConversion::DecodePNG(*bytes, why);
     if (!picture) {
-        err << "rocketcity: " << in << " is not a readable PNG: " << why << "\n";
+        err << "rocketcity: " << in << ": " << why << "\n";
         return 1;
     }
     const auto small = PictureComparison::Resize(*picture, width, height);
