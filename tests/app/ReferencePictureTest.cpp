@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -83,6 +84,9 @@ protected:
 
 TEST_P(ReferencePictureTest, TheMomentLooksAsItsStoredPicture) {
     const Moment& m = GetParam();
+    const char* update = std::getenv("RC_UPDATE_REFERENCES");
+    const bool updating = update && std::string(update) == "1";
+    if (updating && *m.gl) GTEST_SKIP() << "the stored picture comes from the default context";
     const std::string frame = std::to_string(m.frame);
     if (*m.gl) setenv("ROCKETCITY_GL", m.gl, 1);
     const Result r =
@@ -98,8 +102,7 @@ TEST_P(ReferencePictureTest, TheMomentLooksAsItsStoredPicture) {
     ASSERT_TRUE(full) << error;
     const auto actual = PictureComparison::Resize(*full, kWidth, kHeight);
 
-    if (const char* update = std::getenv("RC_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-        if (*m.gl) GTEST_SKIP() << "the stored picture comes from the default context";
+    if (updating) {
         ASSERT_TRUE(FileIO::CreateDirectory(ReferencePath(m.name).parent_path()));
         ASSERT_TRUE(FileIO::WriteAllBytes(ReferencePath(m.name), ImageConversion::EncodeToPNG(*actual)));
         std::printf("wrote %s\n", ReferencePath(m.name).c_str());
