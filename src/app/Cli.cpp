@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/PlayRuntime.h"
+#include "app/ResizeTool.h"
 #include "app/Runtime.h"
 #include "platform/core/Clock.h"
 #include "platform/core/SettingText.h"
@@ -170,6 +171,11 @@ int RunCli(int argc, char** argv) {
         "Triangulate an outline: one \"x z\" point a line on standard input, one triangle a line out");
     auto* facesCmd = toolCmd->add_subcommand(
         "faces", "Bounded faces of a plane graph: \"v ID x z\" and \"e A B\" lines in, one face a line out");
+    std::string resizeIn, resizeOut, resizeSize;
+    auto* resizeCmd = toolCmd->add_subcommand("resize", "A PNG averaged to another size (a small copy)");
+    resizeCmd->add_option("in", resizeIn, "The PNG to read")->required();
+    resizeCmd->add_option("out", resizeOut, "The PNG to write")->required();
+    resizeCmd->add_option("--size", resizeSize, "The new size WxH")->type_name("WxH")->required();
 
     bool clear = false;
     std::string prefsDir;
@@ -186,6 +192,14 @@ int RunCli(int argc, char** argv) {
 
     if (*triangulateCmd) return RunTriangulateTool(std::cin, std::cout, std::cerr);
     if (*facesCmd) return RunFacesTool(std::cin, std::cout, std::cerr);
+    if (*resizeCmd) {
+        int w = 0, h = 0;
+        if (!ParseScreen(resizeSize, w, h)) {
+            BadValue("--size", resizeSize, "WIDTHxHEIGHT, each from 1 to 16384, for example 320x200");
+            return Runtime::kBadArguments;
+        }
+        return RunResizeTool(resizeIn, resizeOut, w, h, std::cerr);
+    }
 
     RegisterGameComponentTypes();
     const SceneRegistry& scenes = GameScenes();

@@ -332,6 +332,49 @@ TEST_F(CommandTest, FacesToolPrintsTheBoundedFacesAndReportsBadLines) {
     EXPECT_EQ(bad.out, "");
 }
 
+TEST_F(CommandTest, ResizeToolWritesASmallAveragedCopyAndNamesWhatItCannotUse) {
+    // Four columns: black, white, black, white; halved, each new pixel is grey.
+    rc::Texture2D stripes(4, 2, rc::TextureFormat::RGB24);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            stripes.SetPixel(x, y, x % 2 ? rc::Color(1, 1, 1, 1) : rc::Color(0, 0, 0, 1));
+    const auto png = rc::ImageConversion::EncodeToPNG(stripes);
+    std::ofstream(dir / "in.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
+    const std::string in = (dir / "in.png").string(), out = (dir / "out.png").string();
+
+    const Result ok = RunRocketcity({"tool", "resize", in, out, "--size", "2x1"});
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    std::ifstream written(out, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(written)),
+                                     std::istreambuf_iterator<char>());
+    std::string error;
+    const auto small = rc::ImageConversion::DecodePNG(bytes, error);
+    ASSERT_NE(small, nullptr) << error;
+    ASSERT_EQ(small->width(), 2);
+    ASSERT_EQ(small->height(), 1);
+    for (const uint8_t channel : small->rawData()) EXPECT_EQ(channel, 128);
+
+    const std::string notPng = Write("not.png", "hello");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{"tool", "resize", in, out, "--size", "0x10"}, 2, "--size \"0x10\": expected WIDTHxHEIGHT"},
+        {{"tool", "resize", in, out, "--size", "big"}, 2, "--size \"big\""},
+        {{"tool", "resize", in, out}, 2, "--size is required"},
+        {{"tool", "resize", (dir / "missing.png").string(), out, "--size", "2x1"}, 1, "cannot read"},
+        {{"tool", "resize", notPng, out, "--size", "2x1"}, 1, "not.png\": not a readable PNG"},
+        {{"tool", "resize", in, (dir / "no" / "out.png").string(), "--size", "2x1"}, 1, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunRocketcity(c.args);
+        EXPECT_EQ(r.code, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace
 
 // The OpenGL renderer offscreen (EGL): every N-th frame of the screen as an RGB PNG of the screen's size,
