@@ -671,7 +671,9 @@ function nativeFrameMs(drawing = '--render') {
     };
     let best = Infinity;
     try {
-        for (let i = 0; i < 3; i++) best = Math.min(best, (time(start + kMeasured) - time(start)) / kMeasured);
+        // Without a renderer a frame costs microseconds: many more frames keep it above the start-up's noise.
+        const measured = drawing === '--headless' ? 100 * kMeasured : kMeasured;
+        for (let i = 0; i < 3; i++) best = Math.min(best, (time(start + measured) - time(start)) / measured);
     } finally {
         fs.rmSync(dir, { recursive: true, force: true });
     }
