@@ -488,7 +488,12 @@ void BuildBonusTexts(Engine& engine, MissionScene& scene) {
 }
 
 // The mission's interface is laid out in pixels of a 1280 × 800 screen from its top-left corner, by the
-// positions of its objects; a ScreenRect on each widget object puts it there when the screen is drawn.
+// positions of its objects; a ScreenRect on each widget object puts it there when the screen is drawn. Each
+// widget keeps to the part of the screen it was laid out in (left, middle or right third; top, middle or
+// bottom third), so on a screen of another shape the pedals stay at the bottom corners and the wallet at the
+// top right, and on the 1280 × 800 screen everything sits exactly where it was laid out.
+constexpr float kLayoutWidth = 1280, kLayoutHeight = 800;
+
 void PlaceWidgets(SceneObject& root) {
     bool widget = false;
     Vector2 size{160, 40};
@@ -510,9 +515,14 @@ void PlaceWidgets(SceneObject& root) {
     }
     if (widget && !root.GetComponent<ScreenRect>()) {
         const Vector3 at = root.transform().position();
+        // The anchor of the third the point lies in, as a fraction of the screen (y up from the bottom).
+        const auto third = [](float v, float extent) {
+            return v < extent / 3 ? 0.0f : v > extent * 2 / 3 ? 1.0f : 0.5f;
+        };
+        const float ax = third(at.x, kLayoutWidth), ay = 1 - third(at.y, kLayoutHeight);
         root.AddComponent<ScreenRect>([&](ScreenRect& r) {
-            r.anchor = {0, 1};
-            r.position = {at.x, -at.y};
+            r.anchor = {ax, ay};
+            r.position = {at.x - ax * kLayoutWidth, (1 - ay) * kLayoutHeight - at.y};
             r.size = size;
         });
     }
