@@ -14,6 +14,8 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FilledSprite.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowScenes.h"
@@ -31,6 +33,60 @@ struct Consumable {
     std::string_view icon;  // its sprite
 };
 
+// The shop is laid out on a 1280 x 800 screen: `centre` is a widget's centre in its pixels from the top-left
+// corner. Each widget keeps to the side of the screen it sits on (left, middle or right third; top, middle or
+// bottom third), so on other shapes the tabs stay at the top and the rewards at the right.
+SceneObject& Place(SceneObject& o, Vector2 centre, Vector2 size) {
+    constexpr float kWidth = 1280, kHeight = 800;
+    const auto third = [](float v, float extent) {
+        return v < extent / 3 ? 0.0f : v > extent * 2 / 3 ? 1.0f : 0.5f;
+    };
+    const float ax = third(centre.x, kWidth), ay = 1 - third(centre.y, kHeight);
+    o.AddComponent<ScreenRect>([&](ScreenRect& r) {
+        r.anchor = {ax, ay};
+        r.position = {centre.x - ax * kWidth, (1 - ay) * kHeight - centre.y};
+        r.size = size;
+    });
+    // The shop's texts sit in the middle of their places.
+    if (auto* text = o.GetComponent<TextLabel>()) text->alignment = TextAlignment::Center;
+    return o;
+}
+
+template <typename W>
+W& Place(W& widget, Vector2 centre, Vector2 size) {
+    Place(widget.sceneObject(), centre, size);
+    return widget;
+}
+
+// A dialog's panel: a dark card behind its text and buttons.
+constexpr Vector2 kDialogCentre{640, 400};
+void DialogPanel(SceneObject& dialog) {
+    dialog.AddComponent<Image>().color = {0.09f, 0.11f, 0.17f, 0.98f};
+    Place(dialog, kDialogCentre, {460, 240});
+}
+
+constexpr Vector2 kButton{170, 48};
+
+// A button's caption: a label on it (the button would show its object's name).
+template <typename B>
+B& Caption(B& button, std::string text) {
+    SceneObject& o = button.sceneObject();
+    SceneWidgets(o.engine()).Label(o.name + "Caption", &o, std::move(text)).fontSize = 16;
+    return button;
+}
+
+// A dialog's line of text, the first or the second.
+TextLabel& DialogText(TextLabel& text, int line) {
+    text.fontSize = 22;
+    return Place(text, {kDialogCentre.x, kDialogCentre.y - 56 + 40 * static_cast<float>(line)}, {420, 36});
+}
+
+// A dialog's yes and no, side by side at its foot.
+void DialogButtons(Button& yes, Button& no) {
+    Caption(Place(yes, {kDialogCentre.x - 100, kDialogCentre.y + 70}, kButton), "Yes");
+    Caption(Place(no, {kDialogCentre.x + 100, kDialogCentre.y + 70}, kButton), "No");
+}
+
 // A picture beside a widget: an object of its own with the sprite, or the sprite added to `o`.
 SpriteWidget& Icon(SceneObject& o, std::string_view sprite) {
     SpriteWidget& icon = o.AddComponent<SpriteWidget>();
@@ -38,15 +94,19 @@ SpriteWidget& Icon(SceneObject& o, std::string_view sprite) {
     return icon;
 }
 
-ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c) {
+// An item's card: the buy button as its face, its icon above the caption, the price and the quantity below.
+ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c, float x) {
     const SceneWidgets widgets(engine);
-    SceneObject& o = widgets.Child(c.name, &panel);
+    SceneObject& o = Place(widgets.Child(c.name, &panel), {x, 330}, {220, 260});
     Button& buy = o.AddComponent<Button>();
-    Icon(widgets.Child(shop_names::Part(c.name, "Icon"), &o), c.icon);
-    TextLabel& price = widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, "");
-    TextLabel& quantity = widgets.Label(shop_names::Part(c.name, shop_names::kQuantity), &o, "");
+    Icon(Place(widgets.Child(shop_names::Part(c.name, "Icon"), &o), {x, 262}, {88, 88}), c.icon);
+    TextLabel& price =
+        Place(widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, ""), {x, 384}, {200, 28});
+    TextLabel& quantity =
+        Place(widgets.Label(shop_names::Part(c.name, shop_names::kQuantity), &o, ""), {x, 414}, {200, 28});
     SceneObject& soldOut =
-        widgets.Label(shop_names::Part(c.name, shop_names::kSoldOut), &o, "Sold out").sceneObject();
+        Place(widgets.Label(shop_names::Part(c.name, shop_names::kSoldOut), &o, "Sold out").sceneObject(),
+              {x, 442}, {200, 28});
     ShopItem& item = o.AddComponent<ShopItem>([&](ShopItem& s) {
         s.itemIndex = c.index;
         s.price = c.price;
@@ -67,14 +127,15 @@ struct Lock {
     bool global;
 };
 
-LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
+LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l, Vector2 at) {
     const SceneWidgets widgets(engine);
     SceneObject& o = widgets.Child(l.name, &panel);
     SceneObject* overlay = nullptr;
     // Overlays start hidden: a lock item shows its overlay when it locks, and leaves it alone once unlocked.
     if (!l.global)
         overlay = &widgets.Hidden(
-            widgets.Label(shop_names::Part(l.name, shop_names::kLock), &o, "Locked").sceneObject());
+            Place(widgets.Label(shop_names::Part(l.name, shop_names::kLock), &o, "Locked").sceneObject(),
+                  {at.x, at.y - 46}, {200, 30}));
     if (overlay) Icon(*overlay, "lock");
     LockItem& item = o.AddComponent<LockItem>([&](LockItem& i) {
         i.typeLock = l.type;
@@ -84,21 +145,31 @@ LockItem& MakeLock(Engine& engine, SceneObject& panel, const Lock& l) {
         i.useGlobalLock = l.global;
         i.localLockUI = overlay;
     });
-    widgets.OperationButton(shop_names::Part(shop_names::kUnlock, l.name), &o, item, "ShowLockDialog");
+    Caption(Place(widgets.OperationButton(shop_names::Part(shop_names::kUnlock, l.name), &o, item,
+                                          "ShowLockDialog"),
+                  at, {200, 48}),
+            "Unlock");
     return item;
 }
 
+// A reward in the right column: the gift, the cool-down's dial beside it, "Ready!" or the time left, and the
+// claim button.
 TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_view name,
-                                std::string_view button, int32_t index) {
+                                std::string_view button, int32_t index, float y) {
     const SceneWidgets widgets(engine);
-    SceneObject& o = widgets.Child(name, &panel);
+    SceneObject& o = Place(widgets.Child(name, &panel), {1100, y}, {84, 84});
     Icon(o, "gift");
     FilledSprite& indicator =
-        widgets.Child(shop_names::Part(name, "Indicator"), &o)
-            .AddComponent<FilledSprite>([](FilledSprite& f) { f.fillMethod = FillMethod::Radial360; });
+        Place(widgets.Child(shop_names::Part(name, "Indicator"), &o), {1180, y}, {40, 40})
+            .AddComponent<FilledSprite>([](FilledSprite& f) {
+                f.fillMethod = FillMethod::Radial360;
+                f.color = {1.0f, 0.78f, 0.2f, 0.95f};
+            });
     SceneObject& ready =
-        widgets.Label(shop_names::Part(name, shop_names::kReady), &o, "Ready!").sceneObject();
-    TextLabel& timer = widgets.Label(shop_names::Part(name, shop_names::kTimer), &o, "");
+        Place(widgets.Label(shop_names::Part(name, shop_names::kReady), &o, "Ready!").sceneObject(),
+              {1100, y + 58}, {200, 28});
+    TextLabel& timer =
+        Place(widgets.Label(shop_names::Part(name, shop_names::kTimer), &o, ""), {1100, y + 58}, {200, 28});
     TimeBasedItem& item = o.AddComponent<TimeBasedItem>([&](TimeBasedItem& t) {
         t.itemIndex = index;
         // Claimable at once on a fresh install: the first claim starts the cool-down.
@@ -107,7 +178,8 @@ TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_
         t.availableEffect = &ready;
         t.timerLabel = &timer;
     });
-    widgets.OperationButton(button, &o, item, "ShowUserDialog");
+    Caption(Place(widgets.OperationButton(button, &o, item, "ShowUserDialog"), {1100, y + 100}, kButton),
+            "Claim");
     return item;
 }
 
@@ -124,7 +196,8 @@ void BuildShopScene(Engine& engine) {
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
 
-    TextLabel& wallet = widgets.Label(shop_names::kCurrencyLabel, nullptr, "0");
+    TextLabel& wallet = Place(widgets.Label(shop_names::kCurrencyLabel, nullptr, "0"), {1150, 44}, {180, 40});
+    wallet.fontSize = 22;
     Icon(wallet.sceneObject(), "coin");
 
     // The shop, with its consumables below the controller so that it links them to their one-time items.
@@ -135,19 +208,24 @@ void BuildShopScene(Engine& engine) {
         c.denySound = deny;
     });
     SceneObject& panel = widgets.Child("ShopPanel", &shopRoot);
-    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false, "shop_fuel"});
-    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true, "shop_shield"});
-    ShopItem& turbo = MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false, "shop_turbo"});
-    widgets.OperationButton("UseFuel", &panel, fuel, "UseItem");
-    widgets.OperationButton("CloseShop", &panel, shop, "CloseShop");
+    ShopItem& fuel = MakeConsumable(engine, panel, {shop_names::kFuel, 0, 50, 3, false, "shop_fuel"}, 380);
+    MakeConsumable(engine, panel, {shop_names::kShield, 1, 100, 9, true, "shop_shield"}, 640);
+    ShopItem& turbo =
+        MakeConsumable(engine, panel, {shop_names::kTurbo, 2, 200, 2, false, "shop_turbo"}, 900);
+    Caption(Place(widgets.OperationButton("UseFuel", &panel, fuel, "UseItem"), {530, 548}, {200, 48}),
+            "Use fuel");
+    Caption(Place(widgets.OperationButton("CloseShop", &panel, shop, "CloseShop"), {750, 548}, {200, 48}),
+            "Close");
 
     SceneObject& dialog = widgets.Hidden(widgets.Child(shop_names::kBuyDialog, &shopRoot));
-    TextLabel& buyPrice = widgets.Label(shop_names::kBuyPrice, &dialog, "");
-    widgets.OperationButton(shop_names::kBuyYes, &dialog, shop, "DialogYes");
-    widgets.OperationButton(shop_names::kBuyNo, &dialog, shop, "CloseDialog");
-    SceneObject& liveryLock =
-        widgets.Hidden(widgets.Label("LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject());
-    widgets.OperationButton("OpenShop", nullptr, shop, "ShowShop");
+    DialogPanel(dialog);
+    TextLabel& buyPrice = DialogText(widgets.Label(shop_names::kBuyPrice, &dialog, ""), 0);
+    DialogButtons(widgets.OperationButton(shop_names::kBuyYes, &dialog, shop, "DialogYes"),
+                  widgets.OperationButton(shop_names::kBuyNo, &dialog, shop, "CloseDialog"));
+    SceneObject& liveryLock = widgets.Hidden(Place(
+        widgets.Label("LiveryLock", &shopRoot, "Locked: buy a Turbo").sceneObject(), {640, 586}, {300, 30}));
+    Caption(Place(widgets.OperationButton("OpenShop", nullptr, shop, "ShowShop"), {460, 44}, kButton),
+            "Shop");
 
     shop.shopUI = &panel;
     shop.dialogUI = &dialog;
@@ -157,7 +235,7 @@ void BuildShopScene(Engine& engine) {
     // The one-time item that the first Turbo unlocks.
     SceneObject& liveries = engine.CreateObject("Liveries");
     SceneObject& red = widgets.Child("RedLivery", &liveries);
-    widgets.Label("RedLiveryName", &red, "Red livery");
+    Place(widgets.Label("RedLiveryName", &red, "Red livery"), {640, 620}, {300, 30});
     turbo.unlockableItem = &red.AddComponent<ShopListItem>([](ShopListItem& l) { l.lockOnStart = true; });
 
     // Locks: a global one opened by an advert on the maps panel; on the garage panel a local one bought for
@@ -166,41 +244,50 @@ void BuildShopScene(Engine& engine) {
     SceneObject& rewardsRoot = engine.CreateObject("Rewards");
     RewardedVideoController& videos = rewardsRoot.AddComponent<RewardedVideoController>();
     SceneObject& maps = engine.CreateObject("Maps");
-    LockItem& nightMap = MakeLock(engine, maps, {shop_names::kNightMap, TypeOfLock::Simple, 0, 100, true});
+    LockItem& nightMap =
+        MakeLock(engine, maps, {shop_names::kNightMap, TypeOfLock::Simple, 0, 100, true}, {150, 720});
     SceneObject& garage = widgets.Hidden(engine.CreateObject("Garage"));
-    LockItem& goldTruck = MakeLock(engine, garage, {shop_names::kGoldTruck, TypeOfLock::Shop, 1, 150, false});
+    LockItem& goldTruck =
+        MakeLock(engine, garage, {shop_names::kGoldTruck, TypeOfLock::Shop, 1, 150, false}, {150, 720});
     LockItem& desertMap =
-        MakeLock(engine, garage, {shop_names::kDesertMap, TypeOfLock::Simple, 2, 100, false});
-    widgets.MakeButton(shop_names::kOpenGarage, nullptr)
+        MakeLock(engine, garage, {shop_names::kDesertMap, TypeOfLock::Simple, 2, 100, false}, {370, 720});
+    Caption(Place(widgets.MakeButton(shop_names::kOpenGarage, nullptr), {640, 44}, kButton), "Garage")
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (m) m->SetActive(false);
             if (g) g->SetActive(true);
         });
-    widgets.MakeButton(shop_names::kOpenMaps, nullptr)
+    Caption(Place(widgets.MakeButton(shop_names::kOpenMaps, nullptr), {820, 44}, kButton), "Maps")
         .AddListener([m = Ref<SceneObject>(maps), g = Ref<SceneObject>(garage)] {
             if (g) g->SetActive(false);
             if (m) m->SetActive(true);
         });
 
-    SceneObject& simpleOverlay = widgets.Hidden(
-        widgets.Label(shop_names::kSimpleLockOverlay, &rewardsRoot, "Locked: watch an advert").sceneObject());
+    SceneObject& simpleOverlay = widgets.Hidden(Place(
+        widgets.Label(shop_names::kSimpleLockOverlay, &rewardsRoot, "Locked: watch an advert").sceneObject(),
+        {260, 660}, {300, 30}));
     Icon(simpleOverlay, "lock");
     SceneObject& shopOverlay =
-        widgets.Hidden(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject());
+        widgets.Hidden(Place(widgets.Label("ShopLockOverlay", &rewardsRoot, "Locked: buy it").sceneObject(),
+                             {260, 630}, {300, 30}));
     Icon(shopOverlay, "lock");
     SceneObject& simpleDialog = widgets.Hidden(widgets.Child(shop_names::kSimpleLockDialog, &rewardsRoot));
-    widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?");
-    widgets.OperationButton(shop_names::kWatchAdYes, &simpleDialog, videos, "SimpleLockDialogYes");
-    widgets.OperationButton(shop_names::kWatchAdNo, &simpleDialog, videos, "CloseSimpleLockDialog");
+    DialogPanel(simpleDialog);
+    DialogText(widgets.Label("SimpleLockText", &simpleDialog, "Watch an advert to unlock?"), 0);
+    DialogButtons(
+        widgets.OperationButton(shop_names::kWatchAdYes, &simpleDialog, videos, "SimpleLockDialogYes"),
+        widgets.OperationButton(shop_names::kWatchAdNo, &simpleDialog, videos, "CloseSimpleLockDialog"));
     SceneObject& shopDialog = widgets.Hidden(widgets.Child(shop_names::kShopLockDialog, &rewardsRoot));
-    TextLabel& lockPrice = widgets.Label(shop_names::kLockPrice, &shopDialog, "");
-    TextLabel& lockDeduction = widgets.Label("LockDeduction", &shopDialog, "");
-    widgets.OperationButton(shop_names::kShopLockYes, &shopDialog, videos, "ShopLockDialogYes");
-    widgets.OperationButton(shop_names::kShopLockNo, &shopDialog, videos, "CloseShopLockDialog");
+    DialogPanel(shopDialog);
+    TextLabel& lockPrice = DialogText(widgets.Label(shop_names::kLockPrice, &shopDialog, ""), 0);
+    TextLabel& lockDeduction = DialogText(widgets.Label("LockDeduction", &shopDialog, ""), 1);
+    DialogButtons(
+        widgets.OperationButton(shop_names::kShopLockYes, &shopDialog, videos, "ShopLockDialogYes"),
+        widgets.OperationButton(shop_names::kShopLockNo, &shopDialog, videos, "CloseShopLockDialog"));
     SceneObject& rewardDialog = widgets.Hidden(widgets.Child(shop_names::kRewardDialog, &rewardsRoot));
-    TextLabel& rewardAmount = widgets.Label("RewardAmount", &rewardDialog, "");
-    widgets.OperationButton(shop_names::kRewardYes, &rewardDialog, videos, "RewardDialogYes");
-    widgets.OperationButton(shop_names::kRewardNo, &rewardDialog, videos, "CloseRewardDialog");
+    DialogPanel(rewardDialog);
+    TextLabel& rewardAmount = DialogText(widgets.Label("RewardAmount", &rewardDialog, ""), 0);
+    DialogButtons(widgets.OperationButton(shop_names::kRewardYes, &rewardDialog, videos, "RewardDialogYes"),
+                  widgets.OperationButton(shop_names::kRewardNo, &rewardDialog, videos, "CloseRewardDialog"));
 
     videos.lockItems = {&nightMap, &goldTruck, &desertMap};
     videos.currencyLabel = &wallet;
@@ -216,11 +303,11 @@ void BuildShopScene(Engine& engine) {
     videos.denySound = deny;
 
     SceneObject& hourly = engine.CreateObject("HourlyRewards");
-    MakeHourlyReward(engine, hourly, shop_names::kHourlyGift, shop_names::kClaimGift, 0);
-    MakeHourlyReward(engine, hourly, shop_names::kHourlyBonus, shop_names::kClaimBonus, 1);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyGift, shop_names::kClaimGift, 0, 230);
+    MakeHourlyReward(engine, hourly, shop_names::kHourlyBonus, shop_names::kClaimBonus, 1, 450);
 
     // Back to the menu, once the game has one.
-    Button& menu = widgets.MakeButton("MenuButton", nullptr);
+    Button& menu = Caption(Place(widgets.MakeButton("MenuButton", nullptr), {110, 44}, kButton), "Menu");
     menu.interactable = engine.sceneRegistry().Find("menu") != nullptr;
     widgets.LoadsScene(menu, "menu");
 }

@@ -243,7 +243,11 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
         if (const auto* label = dynamic_cast<const TextLabel*>(w)) {
             Color c = label->color;
             c.a *= label->alpha();
-            Text(font, label->text, Scaled(label->fontSize, e.scale), r, c, halign, 1);
+            const int align = label->alignment == TextAlignment::Auto     ? halign
+                              : label->alignment == TextAlignment::Left   ? 0
+                              : label->alignment == TextAlignment::Center ? 1
+                                                                          : 2;
+            Text(font, label->text, Scaled(label->fontSize, e.scale), r, c, align, 1);
         } else if (const auto* text = dynamic_cast<const rc::Text*>(w)) {
             Text(font, text->text, Scaled(text->fontSize, e.scale), r, text->color, halign, 1);
         } else if (const auto* image = dynamic_cast<const Image*>(w)) {

@@ -383,5 +383,45 @@ TEST_F(GlRenderBackendTest, AToolkitLabelDrawsInItsScreenRectangle) {
     EXPECT_EQ(countIn(0, 0, kWidth, kHeight), 0);
 }
 
+TEST_F(GlRenderBackendTest, ALabelsAlignmentPlacesItsTextAcrossItsRectangle) {
+    SceneObject& label = engine->CreateObject("Caption");
+    label.AddComponent<ScreenRect>([](ScreenRect& r) {
+        r.anchor = {0, 1};  // top-left corner
+        r.pivot = {0, 1};
+        r.size = {static_cast<float>(kWidth), 30};
+    });
+    TextLabel& text = label.AddComponent<TextLabel>([](TextLabel& t) {
+        t.text = "II";
+        t.fontSize = 18;
+    });
+    // The mean x of the text's pixels, as a share of the width.
+    auto centreOfInk = [&] {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (Distance(AtTopLeft(x, y), kBackground) > 60) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n / kWidth : -1.0;
+    };
+    const struct {
+        TextAlignment alignment;
+        double low, high;
+    } cases[] = {{TextAlignment::Auto, 0, 0.2},  // free text starts at the left
+                 {TextAlignment::Left, 0, 0.2},
+                 {TextAlignment::Center, 0.4, 0.6},
+                 {TextAlignment::Right, 0.8, 1}};
+    for (const auto& c : cases) {
+        text.alignment = c.alignment;
+        Step();
+        backend->DrawOverlay();
+        const double at = centreOfInk();
+        EXPECT_GE(at, c.low) << static_cast<int>(c.alignment);
+        EXPECT_LE(at, c.high) << static_cast<int>(c.alignment);
+    }
+}
+
 }  // namespace
 }  // namespace rc
