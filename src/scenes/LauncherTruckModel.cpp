@@ -201,6 +201,29 @@ std::shared_ptr<Mesh> NozzleMesh() {
     return mesh;
 }
 
+// A jerry can, 0.7 wide, 0.9 tall and 0.36 deep: the body with a crossed side, the three-bar handle and the
+// spout on top.
+std::shared_ptr<Mesh> CanBodyMesh() {
+    MeshBuilder b("FuelCanBody");
+    b.Box({0, 0, 0}, {0.7f, 0.9f, 0.36f});
+    for (float side : {-1.0f, 1.0f})
+        for (float slope : {-52.0f, 52.0f})
+            b.Box({0, -0.03f, side * 0.185f}, {0.9f, 0.06f, 0.02f}, Quaternion::Euler(0, 0, slope));
+    static const auto mesh = ModelParts::Finish(b);
+    return mesh;
+}
+
+std::shared_ptr<Mesh> CanFittingsMesh() {
+    static const auto mesh =
+        ModelParts::Finish(MeshBuilder("FuelCanFittings")
+                               .Box({-0.1f, 0.52f, 0}, {0.06f, 0.14f, 0.08f})
+                               .Box({0.0f, 0.52f, 0}, {0.06f, 0.14f, 0.08f})
+                               .Box({0.1f, 0.52f, 0}, {0.06f, 0.14f, 0.08f})
+                               .Box({0, 0.6f, 0}, {0.32f, 0.05f, 0.1f})
+                               .Cylinder({0.25f, 0.52f, 0}, 0.07f, 0.16f, 10, Quaternion::Euler(0, 0, -30)));
+    return mesh;
+}
+
 // A flame along the afterburner's up axis (the exhaust's direction), from its base out to a point.
 std::shared_ptr<Mesh> FlameMesh(float radius, float length) {
     return ModelParts::Finish(MeshBuilder("RocketFlame").Cone({0, length / 2, 0}, radius, length, 12));
@@ -290,6 +313,25 @@ void LauncherTruckModel::BuildBody(Engine& engine, SceneObject& truck,
     }
 }
 
+SceneObject& LauncherTruckModel::BuildRocketLook(Engine& engine, Transform& parent) {
+    SceneObject& body = ModelParts::Part(engine, "RocketBody", parent, RocketBodyMesh(),
+                                         Paint("RocketPaint", {0.9f, 0.9f, 0.85f, 1}));
+    const auto red = Paint("RocketTrim", {0.78f, 0.12f, 0.1f, 1});
+    ModelParts::Part(engine, "RocketNose", body.transform(), RocketNoseMesh(), red);
+    ModelParts::Part(engine, "RocketFins", body.transform(), RocketFinsMesh(), red);
+    ModelParts::Part(engine, "Nozzle", body.transform(), NozzleMesh(),
+                     ModelParts::Paint("Nozzle", {0.2f, 0.2f, 0.22f, 1}));
+    return body;
+}
+
+SceneObject& LauncherTruckModel::BuildFuelCanLook(Engine& engine, Transform& parent) {
+    SceneObject& can = ModelParts::Part(engine, "FuelCanBody", parent, CanBodyMesh(),
+                                        ModelParts::Paint("FuelCanRed", {0.8f, 0.1f, 0.08f, 1}));
+    ModelParts::Part(engine, "FuelCanFittings", can.transform(), CanFittingsMesh(),
+                     ModelParts::Paint("FuelCanSteel", {0.3f, 0.3f, 0.32f, 1}));
+    return can;
+}
+
 LauncherTruckModel::Launcher LauncherTruckModel::BuildLauncher(Engine& engine, SceneObject& truck,
                                                                const std::shared_ptr<Material>& topol) {
     SceneObject& launcher = engine.CreateObject("Launcher", &truck.transform());
@@ -309,13 +351,7 @@ LauncherTruckModel::Launcher LauncherTruckModel::BuildLauncher(Engine& engine, S
     ModelParts::Part(engine, "RailGuides", rail.transform(), RailGuideMesh(), steel);
     SceneObject& rocket = engine.CreateObject("Rocket", &rail.transform());
     rocket.transform().localPosition = {0, 0.3f, 0};
-    SceneObject& body = ModelParts::Part(engine, "RocketBody", rocket.transform(), RocketBodyMesh(),
-                                         Paint("RocketPaint", {0.9f, 0.9f, 0.85f, 1}), {0, 0, 0.3f});
-    const auto red = Paint("RocketTrim", {0.78f, 0.12f, 0.1f, 1});
-    ModelParts::Part(engine, "RocketNose", body.transform(), RocketNoseMesh(), red);
-    ModelParts::Part(engine, "RocketFins", body.transform(), RocketFinsMesh(), red);
-    ModelParts::Part(engine, "Nozzle", body.transform(), NozzleMesh(),
-                     ModelParts::Paint("Nozzle", {0.2f, 0.2f, 0.22f, 1}));
+    BuildRocketLook(engine, rocket.transform()).transform().localPosition = {0, 0, 0.3f};
     SceneObject& afterburner = engine.CreateObject("Afterburner", &rocket.transform());
     afterburner.transform().localPosition = {0, 0, -1.4f};
     afterburner.transform().SetLocalEulerAngles({-90, 0, 0});  // the exhaust cone (local up) points backwards
