@@ -128,41 +128,52 @@ MeshBuilder& MeshBuilder::Frustum(Vector3 centre, float bottomRadius, float topR
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Prism(Vector3 centre, const std::vector<Vector2>& outline, float depth,
-                                Quaternion rotation) {
-    if (!Finite(depth) || depth < 0) {
-        Refuse("a prism depth of " + Number(depth) + " (must be finite and at least 0)");
-        return *this;
-    }
+std::vector<Vector2> MeshBuilder::ConvexRing(const char* part, const std::vector<Vector2>& outline) {
     const std::size_t n = outline.size();
     if (n < 3) {
-        Refuse("a prism outline of " + std::to_string(n) + " corners (at least 3)");
-        return *this;
+        Refuse(std::string("a ") + part + " outline of " + std::to_string(n) + " corners (at least 3)");
+        return {};
     }
     // Counter-clockwise from here on; convex means every corner turns the same way.
     float area = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Vector2 p = outline[i], q = outline[(i + 1) % n];
         if (!Finite(p.x) || !Finite(p.y)) {
-            Refuse("a prism corner of (" + Number(p.x) + ", " + Number(p.y) + ") (must be finite)");
-            return *this;
+            Refuse(std::string("a ") + part + " corner of (" + Number(p.x) + ", " + Number(p.y) +
+                   ") (must be finite)");
+            return {};
         }
         area += p.x * q.y - q.x * p.y;
     }
     if (area == 0) {
-        Refuse("a prism outline that encloses no area");
-        return *this;
+        Refuse(std::string("a ") + part + " outline that encloses no area");
+        return {};
     }
     std::vector<Vector2> ring = outline;
     if (area < 0) std::reverse(ring.begin(), ring.end());
     for (std::size_t i = 0; i < n; ++i) {
         const Vector2 p = ring[i], q = ring[(i + 1) % n], r = ring[(i + 2) % n];
-        if ((q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x) < 0) {
-            Refuse("a prism outline that is not convex at corner " + std::to_string((i + 1) % n) + " (" +
-                   Number(q.x) + ", " + Number(q.y) + ")");
-            return *this;
+        // A turn the wrong way within rounding (of a nearly straight corner) still counts as convex.
+        const float turn = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+        const float scale = std::hypot(q.x - p.x, q.y - p.y) * std::hypot(r.x - q.x, r.y - q.y);
+        if (turn < -1e-5f * scale) {
+            Refuse(std::string("a ") + part + " outline that is not convex at corner " +
+                   std::to_string((i + 1) % n) + " (" + Number(q.x) + ", " + Number(q.y) + ")");
+            return {};
         }
     }
+    return ring;
+}
+
+MeshBuilder& MeshBuilder::Prism(Vector3 centre, const std::vector<Vector2>& outline, float depth,
+                                Quaternion rotation) {
+    if (!Finite(depth) || depth < 0) {
+        Refuse("a prism depth of " + Number(depth) + " (must be finite and at least 0)");
+        return *this;
+    }
+    const std::vector<Vector2> ring = ConvexRing("prism", outline);
+    if (ring.empty()) return *this;
+    const std::size_t n = ring.size();
     const Placement at{centre, rotation};
     const float z0 = -depth / 2, z1 = depth / 2;
     Vector2 lo = ring[0], hi = ring[0];
@@ -189,6 +200,40 @@ MeshBuilder& MeshBuilder::Prism(Vector3 centre, const std::vector<Vector2>& outl
         const Vector3 out = Vector3{q.y - p.y, p.x - q.x, 0}.Normalized();
         Face(at, {{p.x, p.y, z0}, {q.x, q.y, z0}, {q.x, q.y, z1}, {p.x, p.y, z1}}, out,
              {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    }
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Pyramid(Vector3 centre, const std::vector<Vector2>& outline, float height,
+                                  Quaternion rotation) {
+    if (!Finite(height) || height < 0) {
+        Refuse("a pyramid height of " + Number(height) + " (must be finite and at least 0)");
+        return *this;
+    }
+    const std::vector<Vector2> ring = ConvexRing("pyramid", outline);
+    if (ring.empty()) return *this;
+    const std::size_t n = ring.size();
+    const Placement at{centre, rotation};
+    Vector2 mid{0, 0};
+    for (const Vector2& p : ring)
+        mid = {mid.x + p.x / static_cast<float>(n), mid.y + p.y / static_cast<float>(n)};
+    std::vector<Vector3> base;
+    std::vector<Vector2> uvs;
+    for (const Vector2& p : ring) {
+        base.push_back({p.x, p.y, 0});
+        uvs.push_back({0.5f, 0.5f});
+    }
+    Face(at, base, Vector3::Back(), uvs);
+    const Vector3 apex{mid.x, mid.y, height};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = base[i], q = base[(i + 1) % n];
+        const Vector3 normal = Vector3::Cross(q - p, apex - p);
+        if (normal.SqrMagnitude() == 0) continue;  // a corner on a straight edge, or a flat pyramid's side
+        // Oriented away from the base's inside, whatever the cross product's sign.
+        const Vector3 edgeMid = (p + q) * 0.5f;
+        const Vector3 outward =
+            Vector3::Dot(normal, edgeMid - Vector3{mid.x, mid.y, 0}) >= 0 ? normal : -normal;
+        Face(at, {p, q, apex}, outward.Normalized(), {{0, 0}, {1, 0}, {0.5f, 1}});
     }
     return *this;
 }

@@ -39,6 +39,11 @@ public:
     MeshBuilder& Prism(Vector3 centre, const std::vector<Vector2>& outline, float depth,
                        Quaternion rotation = Quaternion::Identity());
 
+    // A pyramid over a convex outline in the part's x-y plane (either winding): the base at the centre, the
+    // apex `height` out along z over the outline's centroid. A hip roof, a spire. Refused as Prism refuses.
+    MeshBuilder& Pyramid(Vector3 centre, const std::vector<Vector2>& outline, float height,
+                         Quaternion rotation = Quaternion::Identity());
+
     // False once a part was refused; error() then names the first refused part and why.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -58,6 +63,8 @@ private:
     void Face(const Placement& at, const std::vector<Vector3>& corners, Vector3 localNormal,
               const std::vector<Vector2>& uvs);
     void Refuse(std::string why);
+    // The outline counter-clockwise, or empty (refused, named `part`) when it is not a convex polygon.
+    std::vector<Vector2> ConvexRing(const char* part, const std::vector<Vector2>& outline);
 
     Mesh mesh_;
     std::string error_;

@@ -85,6 +85,18 @@ TEST(MeshBuilderTest, PartsAreClosedSolidsFacingOutwards) {
              b.Prism({3, 0, 0}, {{0, 1}, {1, 0}, {-1, 0}}, 4, tilt);
          },
          Vector3{3, 0, 0} + tilt * Vector3{0, 0.3f, 0}, 4, true},
+        {"hip roof",
+         [](MeshBuilder& b) {
+             b.Pyramid({0, 0, 0}, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 3);
+         },
+         {0, 0, 0.75f},
+         4,
+         true},
+        {"spire, clockwise, turned",
+         [&](MeshBuilder& b) {
+             b.Pyramid({0, 5, 0}, {{0, 1}, {1, -1}, {-1, -1}}, 2, tilt);
+         },
+         Vector3{0, 5, 0} + tilt * Vector3{0, -1.0f / 3, 0.5f}, 2.0f * 2 / 3, true},
     };
     for (const SolidCase& c : cases) {
         SCOPED_TRACE(c.name);
