@@ -47,8 +47,6 @@ std::shared_ptr<Mesh> CubeMesh() {
     return cube;
 }
 
-constexpr const char* kWheelNames[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-
 // Turns a part's y axis along the truck's z (forward), and its x axis along z (for outlines drawn as z, y).
 const Quaternion kAlongZ = Quaternion::Euler(90, 0, 0);
 const Quaternion kSideOn = Quaternion::Euler(0, -90, 0);
@@ -115,22 +113,6 @@ std::shared_ptr<Mesh> FrameMesh() {
                                .Box({0.6f, 0.15f, 0}, {0.2f, 0.4f, 5.3f})
                                .Cylinder({0, -0.3f, 1.8f}, 0.08f, 1.9f, 8, Quaternion::Euler(0, 0, 90))
                                .Cylinder({0, -0.3f, -1.8f}, 0.08f, 1.9f, 8, Quaternion::Euler(0, 0, 90)));
-    return mesh;
-}
-
-// A tyre turning about x, with a cross on its faces that shows it roll.
-std::shared_ptr<Mesh> TyreMesh() {
-    static const auto mesh =
-        ModelParts::Finish(MeshBuilder("TruckTyre")
-                               .Cylinder({0, 0, 0}, 0.5f, 0.42f, 16, Quaternion::Euler(0, 0, 90))
-                               .Box({0, 0, 0}, {0.46f, 0.07f, 0.5f})
-                               .Box({0, 0, 0}, {0.46f, 0.5f, 0.07f}));
-    return mesh;
-}
-
-std::shared_ptr<Mesh> HubMesh() {
-    static const auto mesh = ModelParts::Finish(
-        MeshBuilder("TruckHub").Cylinder({0, 0, 0}, 0.3f, 0.44f, 12, Quaternion::Euler(0, 0, 90)));
     return mesh;
 }
 
@@ -297,20 +279,7 @@ void LauncherTruckModel::BuildBody(Engine& engine, SceneObject& truck,
     ModelParts::Part(engine, "Bed", t, BedMesh(), topol);
     ModelParts::Part(engine, "Frame", t, FrameMesh(), ModelParts::Paint("Frame", {0.16f, 0.16f, 0.17f, 1}));
 
-    // The wheel models follow the vehicle's wheels; until its first physics step they hang at rest length.
-    SceneObject& wheels = engine.CreateObject("Wheels", &t);
-    WheelVisuals& visuals = wheels.AddComponent<WheelVisuals>();
-    const VehicleController* vehicle = truck.GetComponent<VehicleController>();
-    const std::vector<Vector3> layout = vehicle ? vehicle->wheelPositions : std::vector<Vector3>{};
-    const float rest = vehicle ? vehicle->suspensionRestLength : 0;
-    const auto hub = ModelParts::Paint("Hub", {0.55f, 0.56f, 0.5f, 1});
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const std::string name = i < std::size(kWheelNames) ? kWheelNames[i] : "Wheel" + std::to_string(i);
-        SceneObject& wheel = ModelParts::Part(engine, name, wheels.transform(), TyreMesh(), Rubber(),
-                                              layout[i] + Vector3::Down() * rest);
-        ModelParts::Part(engine, "Hub", wheel.transform(), HubMesh(), hub);
-        visuals.wheels.emplace_back(&wheel.transform());
-    }
+    ModelParts::BuildWheels(engine, truck);
 }
 
 SceneObject& LauncherTruckModel::BuildRocketLook(Engine& engine, Transform& parent) {

@@ -27,6 +27,11 @@ public:
     // programming error: it is logged, and the mesh keeps the parts that were made.
     static std::shared_ptr<Mesh> Finish(const MeshBuilder& builder);
     // A child of `parent` showing `mesh` in `material`.
+    // "Wheels" under `vehicle`: a tyre with a hub for each wheel of its VehicleController's layout
+    // ("WheelFL", "WheelFR", "WheelRL", "WheelRR", then "Wheel4"...), sized by its wheel radius and moved by
+    // WheelVisuals to follow the wheels; until the first physics step they hang at the suspension's rest
+    // length.
+    static SceneObject& BuildWheels(Engine& engine, SceneObject& vehicle);
     static SceneObject& Part(Engine& engine, const std::string& name, Transform& parent,
                              std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                              Vector3 position = Vector3::Zero(),
