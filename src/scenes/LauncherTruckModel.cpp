@@ -76,16 +76,6 @@ std::shared_ptr<Mesh> CabGlassMesh() {
     return mesh;
 }
 
-// Grille, bumper and the steps under the doors.
-std::shared_ptr<Mesh> CabTrimMesh() {
-    static const auto mesh = ModelParts::Finish(MeshBuilder("TruckCabTrim")
-                                                    .Box({0, 0.72f, 2.765f}, {1.3f, 0.4f, 0.04f})
-                                                    .Box({0, 0.42f, 2.82f}, {2.3f, 0.2f, 0.16f})
-                                                    .Box({-1.14f, 0.45f, 2.0f}, {0.1f, 0.08f, 0.5f})
-                                                    .Box({1.14f, 0.45f, 2.0f}, {0.1f, 0.08f, 0.5f}));
-    return mesh;
-}
-
 std::shared_ptr<Mesh> HeadlightMesh() {
     static const auto mesh =
         ModelParts::Finish(MeshBuilder("TruckHeadlights")
@@ -105,14 +95,19 @@ std::shared_ptr<Mesh> BedMesh() {
     return mesh;
 }
 
-// Two frame rails under the body from bumper to tail, with the axles across.
+// Everything dark under and around the body in one mesh: two frame rails from bumper to tail, the axles
+// across, and at the cab the grille, the bumper and the steps under the doors.
 std::shared_ptr<Mesh> FrameMesh() {
     static const auto mesh =
         ModelParts::Finish(MeshBuilder("TruckFrame")
                                .Box({-0.6f, 0.15f, 0}, {0.2f, 0.4f, 5.3f})
                                .Box({0.6f, 0.15f, 0}, {0.2f, 0.4f, 5.3f})
                                .Cylinder({0, -0.3f, 1.8f}, 0.08f, 1.9f, 8, Quaternion::Euler(0, 0, 90))
-                               .Cylinder({0, -0.3f, -1.8f}, 0.08f, 1.9f, 8, Quaternion::Euler(0, 0, 90)));
+                               .Cylinder({0, -0.3f, -1.8f}, 0.08f, 1.9f, 8, Quaternion::Euler(0, 0, 90))
+                               .Box({0, 0.72f, 2.765f}, {1.3f, 0.4f, 0.04f})
+                               .Box({0, 0.42f, 2.82f}, {2.3f, 0.2f, 0.16f})
+                               .Box({-1.14f, 0.45f, 2.0f}, {0.1f, 0.08f, 0.5f})
+                               .Box({1.14f, 0.45f, 2.0f}, {0.1f, 0.08f, 0.5f}));
     return mesh;
 }
 
@@ -154,18 +149,13 @@ std::shared_ptr<Mesh> RocketBodyMesh() {
     return mesh;
 }
 
-std::shared_ptr<Mesh> RocketNoseMesh() {
-    static const auto mesh = ModelParts::Finish(
-        MeshBuilder("RocketNose")
-            .Cone({0, 0, (kRocketShoulder + kRocketTip) / 2}, kRocketRadius, kRocketTip - kRocketShoulder, 16,
-                  kAlongZ)
-            .Cylinder({0, 0, kRocketShoulder - 0.05f}, kRocketRadius + 0.005f, 0.1f, 16, kAlongZ));
-    return mesh;
-}
-
-std::shared_ptr<Mesh> RocketFinsMesh() {
-    MeshBuilder b("RocketFins");
-    // Drawn as (z along the rocket, distance out from its axis); each fin turned to its place around the
+// The red parts in one mesh: the nose cone with a band under it, and four swept fins.
+std::shared_ptr<Mesh> RocketTrimMesh() {
+    MeshBuilder b("RocketTrim");
+    b.Cone({0, 0, (kRocketShoulder + kRocketTip) / 2}, kRocketRadius, kRocketTip - kRocketShoulder, 16,
+           kAlongZ)
+        .Cylinder({0, 0, kRocketShoulder - 0.05f}, kRocketRadius + 0.005f, 0.1f, 16, kAlongZ);
+    // Each fin drawn as (z along the rocket, distance out from its axis), then turned to its place around the
     // body.
     const std::vector<Vector2> fin = {{kRocketTail, kRocketRadius - 0.02f},
                                       {kRocketTail + 0.7f, kRocketRadius - 0.02f},
@@ -273,11 +263,10 @@ void LauncherTruckModel::BuildBody(Engine& engine, SceneObject& truck,
     SceneObject& cab = ModelParts::Part(engine, "Cab", t, CabMesh(), topol);
     ModelParts::Part(engine, "CabGlass", cab.transform(), CabGlassMesh(),
                      ModelParts::Paint("Glass", {0.12f, 0.17f, 0.24f, 1}));
-    ModelParts::Part(engine, "CabTrim", cab.transform(), CabTrimMesh(), Rubber());
     ModelParts::Part(engine, "Headlights", cab.transform(), HeadlightMesh(),
                      ModelParts::Glow("Headlight", {1.0f, 0.95f, 0.75f, 1}));
     ModelParts::Part(engine, "Bed", t, BedMesh(), topol);
-    ModelParts::Part(engine, "Frame", t, FrameMesh(), ModelParts::Paint("Frame", {0.16f, 0.16f, 0.17f, 1}));
+    ModelParts::Part(engine, "Frame", t, FrameMesh(), Rubber());
 
     ModelParts::BuildWheels(engine, truck);
 }
@@ -285,9 +274,8 @@ void LauncherTruckModel::BuildBody(Engine& engine, SceneObject& truck,
 SceneObject& LauncherTruckModel::BuildRocketLook(Engine& engine, Transform& parent) {
     SceneObject& body = ModelParts::Part(engine, "RocketBody", parent, RocketBodyMesh(),
                                          Paint("RocketPaint", {0.9f, 0.9f, 0.85f, 1}));
-    const auto red = Paint("RocketTrim", {0.78f, 0.12f, 0.1f, 1});
-    ModelParts::Part(engine, "RocketNose", body.transform(), RocketNoseMesh(), red);
-    ModelParts::Part(engine, "RocketFins", body.transform(), RocketFinsMesh(), red);
+    ModelParts::Part(engine, "RocketTrim", body.transform(), RocketTrimMesh(),
+                     Paint("RocketTrim", {0.78f, 0.12f, 0.1f, 1}));
     ModelParts::Part(engine, "Nozzle", body.transform(), NozzleMesh(),
                      ModelParts::Paint("Nozzle", {0.2f, 0.2f, 0.22f, 1}));
     return body;
