@@ -485,8 +485,14 @@ void BuildHover(Engine& engine, MissionScene& scene) {
     rock.tag = DropDown::kObstacleTag;
     rock.transform().localPosition = {x - 3.5f, ground + 1.5f, z};
     rock.AddComponent<BoxCollider>().size = {2, 3, 3};
-    Block(engine, "RockLook", rock.transform(), {0, 0, 0}, {2, 3, 3},
-          Paint("RockPaint", {0.4f, 0.38f, 0.35f, 1}));
+    // A boulder filling its 2 × 3 × 3 box: a tapered block with a second, tilted one leaning on it.
+    static const auto boulder = ModelParts::Finish(
+        MeshBuilder("Rock")
+            .Frustum({0, -0.3f, 0}, 1.45f, 1.0f, 2.4f, 7, Quaternion::Euler(0, 20, 0))
+            .Frustum({0.1f, 0.9f, 0.3f}, 0.9f, 0.45f, 1.2f, 6, Quaternion::Euler(8, 0, -10)));
+    SceneObject& rockLook = ModelParts::Part(engine, "RockLook", rock.transform(), boulder,
+                                             Paint("RockPaint", {0.4f, 0.38f, 0.35f, 1}));
+    rockLook.transform().localScale = {2 / 2.9f, 1, 3 / 2.9f};
     SceneObject& drone = engine.CreateObject("HoverDrone", &scene.world->transform());
     drone.transform().localPosition = {x, ground + 2, z};
     drone.AddComponent<Rigidbody>([](Rigidbody& r) {
@@ -495,8 +501,26 @@ void BuildHover(Engine& engine, MissionScene& scene) {
         r.drag = 2;  // it hovers: a push dies away
     });
     drone.AddComponent<BoxCollider>().size = {1.6f, 0.6f, 1.6f};
-    Block(engine, "DroneLook", drone.transform(), {0, 0, 0}, {1.6f, 0.6f, 1.6f},
-          Paint("DronePaint", {0.2f, 0.2f, 0.25f, 1}));
+    // A body with four arms out to the corners of its 1.6 × 0.6 × 1.6 box, each arm with a rotor disc.
+    static const auto frame = [] {
+        MeshBuilder b("Drone");
+        b.Box({0, 0, 0}, {0.6f, 0.3f, 0.6f});
+        for (const float turn : {45.0f, 135.0f})
+            b.Box({0, 0.05f, 0}, {0.12f, 0.08f, 1.9f}, Quaternion::Euler(0, turn, 0));
+        for (const float x : {-0.62f, 0.62f})
+            for (const float z : {-0.62f, 0.62f}) b.Cylinder({x, 0.15f, z}, 0.06f, 0.2f, 6);
+        return ModelParts::Finish(b);
+    }();
+    static const auto rotors = [] {
+        MeshBuilder b("DroneRotors");
+        for (const float x : {-0.62f, 0.62f})
+            for (const float z : {-0.62f, 0.62f}) b.Cylinder({x, 0.27f, z}, 0.17f, 0.03f, 12);
+        return ModelParts::Finish(b);
+    }();
+    SceneObject& droneLook = ModelParts::Part(engine, "DroneLook", drone.transform(), frame,
+                                              Paint("DronePaint", {0.2f, 0.2f, 0.25f, 1}));
+    ModelParts::Part(engine, "DroneRotors", droneLook.transform(), rotors,
+                     Paint("DroneRotorPaint", {0.75f, 0.75f, 0.78f, 1}));
     FakeFly& fly = drone.AddComponent<FakeFly>([&](FakeFly& f) {
         f.minY = ground + 0.3f;
         f.maxY = ground + 4;
