@@ -21,11 +21,13 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/ReflectionProbe.h"
 #include "platform/services/Mesh.h"
+#include "platform/services/MeshBuilder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/DemoNames.h"
 #include "scenes/DemoTour.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/ModelParts.h"
 #include "station/ActivateOnCollision.h"
 #include "station/BakeAllProbes.h"
 #include "station/BotVisibility.h"
@@ -101,6 +103,69 @@ SceneObject& Model(Engine& engine, const std::string& name, Transform& parent, V
     return o;
 }
 
+// The station's colours. Blocks keep their colliders; only their material changes.
+struct StationPaints {
+    std::shared_ptr<Material> concrete = ModelParts::Paint("Concrete", {0.66f, 0.65f, 0.62f, 1});
+    std::shared_ptr<Material> tiles = ModelParts::Paint("FloorTiles", {0.78f, 0.75f, 0.69f, 1});
+    std::shared_ptr<Material> ballast = ModelParts::Paint("Ballast", {0.33f, 0.31f, 0.29f, 1});
+    std::shared_ptr<Material> sleeper = ModelParts::Paint("Sleepers", {0.3f, 0.22f, 0.16f, 1});
+    std::shared_ptr<Material> steel = ModelParts::Paint("Steel", {0.55f, 0.56f, 0.58f, 1});
+    std::shared_ptr<Material> gateLine = ModelParts::Paint("GateLine", {0.5f, 0.56f, 0.64f, 1});
+    std::shared_ptr<Material> wall = ModelParts::Paint("StationWall", {0.78f, 0.7f, 0.56f, 1});
+    std::shared_ptr<Material> edgeLine = ModelParts::Paint("PlatformEdgeLine", {0.95f, 0.8f, 0.1f, 1});
+    std::shared_ptr<Material> trainBody = ModelParts::Paint("TrainBody", {0.85f, 0.87f, 0.9f, 1});
+    std::shared_ptr<Material> railcarBody = ModelParts::Paint("RailcarBody", {0.2f, 0.42f, 0.55f, 1});
+    std::shared_ptr<Material> carStripe = ModelParts::Paint("CarStripe", {0.8f, 0.12f, 0.1f, 1});
+    std::shared_ptr<Material> carDoor = ModelParts::Paint("CarDoor", {0.85f, 0.62f, 0.1f, 1});
+    std::shared_ptr<Material> carRoof = ModelParts::Paint("CarRoof", {0.45f, 0.47f, 0.5f, 1});
+    std::shared_ptr<Material> underframe = ModelParts::Paint("Underframe", {0.14f, 0.14f, 0.15f, 1});
+    std::shared_ptr<Material> glass = ModelParts::Paint("CarGlass", {0.12f, 0.17f, 0.23f, 1});
+    std::shared_ptr<Material> headlight = ModelParts::Glow("CarLamp", {1.0f, 0.95f, 0.8f, 1});
+    std::shared_ptr<Material> gateArm = ModelParts::Paint("GateArm", {0.85f, 0.15f, 0.12f, 1});
+    std::shared_ptr<Material> cabinet = ModelParts::Paint("GateCabinet", {0.3f, 0.32f, 0.36f, 1});
+    std::shared_ptr<Material> goLamp = ModelParts::Glow("GateLamp", {0.2f, 1.0f, 0.35f, 1});
+    std::shared_ptr<Material> ticketBody = ModelParts::Paint("TicketMachine", {0.15f, 0.33f, 0.68f, 1});
+    std::shared_ptr<Material> sodaBody = ModelParts::Paint("SodaMachine", {0.78f, 0.1f, 0.1f, 1});
+    std::shared_ptr<Material> screen = ModelParts::Glow("Screen", {0.55f, 0.85f, 1.0f, 1});
+    std::shared_ptr<Material> sodaFront = ModelParts::Glow("SodaFront", {0.95f, 0.95f, 0.9f, 1});
+    std::shared_ptr<Material> header = ModelParts::Glow("MachineHeader", {1.0f, 0.85f, 0.2f, 1});
+    std::shared_ptr<Material> dark = ModelParts::Paint("MachineDark", {0.1f, 0.1f, 0.11f, 1});
+    std::shared_ptr<Material> sodaCan = ModelParts::Paint("SodaCan", {0.85f, 0.1f, 0.12f, 1});
+    std::shared_ptr<Material> serviceDoor = ModelParts::Paint("ServiceDoor", {0.35f, 0.45f, 0.38f, 1});
+    std::shared_ptr<Material> crate = ModelParts::Paint("Crate", {0.6f, 0.45f, 0.25f, 1});
+    std::shared_ptr<Material> bin = ModelParts::Paint("Bin", {0.2f, 0.4f, 0.25f, 1});
+    std::shared_ptr<Material> skin = ModelParts::Paint("Skin", {0.86f, 0.68f, 0.55f, 1});
+    std::shared_ptr<Material> advert = ModelParts::Glow("AdvertPanel", {0.95f, 0.6f, 0.2f, 1});
+    std::shared_ptr<Material> sign = ModelParts::Paint("StationSign", {0.1f, 0.3f, 0.7f, 1});
+    std::vector<std::shared_ptr<Material>> clothes = {ModelParts::Paint("Coat1", {0.25f, 0.3f, 0.55f, 1}),
+                                                      ModelParts::Paint("Coat2", {0.55f, 0.2f, 0.2f, 1}),
+                                                      ModelParts::Paint("Coat3", {0.3f, 0.45f, 0.3f, 1}),
+                                                      ModelParts::Paint("Coat4", {0.5f, 0.45f, 0.35f, 1}),
+                                                      ModelParts::Paint("Coat5", {0.2f, 0.2f, 0.22f, 1}),
+                                                      ModelParts::Paint("Coat6", {0.6f, 0.5f, 0.15f, 1})};
+};
+
+const StationPaints& Paints() {
+    static const StationPaints paints;
+    return paints;
+}
+
+SceneObject& Painted(SceneObject& o, const std::shared_ptr<Material>& material) {
+    o.GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return o;
+}
+
+// A part that rides on a scaled block: `size` and `position` in metres, turned into the block's own space.
+SceneObject& OnBlock(Engine& engine, const std::string& name, SceneObject& block, Vector3 position,
+                     Vector3 size, const std::shared_ptr<Material>& material) {
+    static const std::shared_ptr<Mesh> cube = std::make_shared<Mesh>(Mesh::Cube());
+    const Vector3 s = block.transform().localScale;
+    SceneObject& o = ModelParts::Part(engine, name, block.transform(), cube, material,
+                                      {position.x / s.x, position.y / s.y, position.z / s.z});
+    o.transform().localScale = {size.x / s.x, size.y / s.y, size.z / s.z};
+    return o;
+}
+
 std::shared_ptr<const AudioClip> Sound(Engine& engine, const std::string& name) {
     return engine.resources.LoadAudioClip("Sounds/" + name);
 }
@@ -111,52 +176,114 @@ AudioSource& Speaker(Engine& engine, const std::string& name, Vector3 position) 
     return o.AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
 }
 
+// Two rails on sleepers along z, `length` long about (x, z), on a bed whose top is at y = −1.2.
+void BuildTrack(Engine& engine, const std::string& name, float x, float z, float length) {
+    const StationPaints& paint = Paints();
+    MeshBuilder rails(name + "Rails"), sleepers(name + "Sleepers");
+    for (const float side : {-0.72f, 0.72f}) rails.Box({x + side, -1.1f, z}, {0.08f, 0.14f, length});
+    for (float at = z - length / 2 + 0.5f; at < z + length / 2; at += 1.0f)
+        sleepers.Box({x, -1.17f, at}, {2.3f, 0.06f, 0.22f});
+    SceneObject& track = engine.CreateObject(name);
+    ModelParts::Part(engine, name + "Rails", track.transform(), ModelParts::Finish(rails), paint.steel);
+    ModelParts::Part(engine, name + "Sleepers", track.transform(), ModelParts::Finish(sleepers),
+                     paint.sleeper);
+}
+
 void BuildFloorsAndWalls(Engine& engine) {
-    StaticBlock(engine, "PlatformFloor", {5.3f, -0.25f, 0}, {7.4f, 0.5f, 60});
-    StaticBlock(engine, "Crossing", {11.5f, -0.25f, 13}, {5, 0.5f, 34});
-    StaticBlock(engine, "ConcourseFloor", {22, -0.25f, 0}, {16, 0.5f, 60});
-    StaticBlock(engine, "TrackBed", {-0.2f, -1.45f, 0}, {3.6f, 0.5f, 60});
-    StaticBlock(engine, "SidingBed", {11.5f, -1.45f, -17}, {5, 0.5f, 26});
-    StaticBlock(engine, "ServiceRoomFloor", {32, -0.25f, 0}, {4, 0.5f, 6});
+    const StationPaints& paint = Paints();
+    Painted(StaticBlock(engine, "PlatformFloor", {5.3f, -0.25f, 0}, {7.4f, 0.5f, 60}), paint.concrete);
+    Painted(StaticBlock(engine, "Crossing", {11.5f, -0.25f, 13}, {5, 0.5f, 34}), paint.concrete);
+    Painted(StaticBlock(engine, "ConcourseFloor", {22, -0.25f, 0}, {16, 0.5f, 60}), paint.tiles);
+    Painted(StaticBlock(engine, "TrackBed", {-0.2f, -1.45f, 0}, {3.6f, 0.5f, 60}), paint.ballast);
+    Painted(StaticBlock(engine, "SidingBed", {11.5f, -1.45f, -17}, {5, 0.5f, 26}), paint.ballast);
+    Painted(StaticBlock(engine, "ServiceRoomFloor", {32, -0.25f, 0}, {4, 0.5f, 6}), paint.tiles);
     // The gate line, open only at the two gates (z 1..3 and 5..7).
-    StaticBlock(engine, "GateLineSouth", {14, 1.25f, -14.5f}, {0.2f, 2.5f, 31});
-    StaticBlock(engine, "GateLineMiddle", {14, 1.25f, 4}, {0.2f, 2.5f, 2});
-    StaticBlock(engine, "GateLineNorth", {14, 1.25f, 18.5f}, {0.2f, 2.5f, 23});
+    Painted(StaticBlock(engine, "GateLineSouth", {14, 1.25f, -14.5f}, {0.2f, 2.5f, 31}), paint.gateLine);
+    Painted(StaticBlock(engine, "GateLineMiddle", {14, 1.25f, 4}, {0.2f, 2.5f, 2}), paint.gateLine);
+    Painted(StaticBlock(engine, "GateLineNorth", {14, 1.25f, 18.5f}, {0.2f, 2.5f, 23}), paint.gateLine);
     // The concourse's back wall, open at the service door (z −1..1).
-    StaticBlock(engine, "BackWallSouth", {30, 1.25f, -15.5f}, {0.2f, 2.5f, 29});
-    StaticBlock(engine, "BackWallNorth", {30, 1.25f, 15.5f}, {0.2f, 2.5f, 29});
+    Painted(StaticBlock(engine, "BackWallSouth", {30, 1.25f, -15.5f}, {0.2f, 2.5f, 29}), paint.wall);
+    Painted(StaticBlock(engine, "BackWallNorth", {30, 1.25f, 15.5f}, {0.2f, 2.5f, 29}), paint.wall);
+    // The yellow line along the platform's edge, and the rails of the line and of the siding.
+    SceneObject& edge = engine.CreateObject("PlatformEdge");
+    ModelParts::Part(
+        engine, "PlatformEdgeLine", edge.transform(),
+        ModelParts::Finish(MeshBuilder("PlatformEdgeLine").Box({1.95f, 0.005f, 0}, {0.3f, 0.01f, 60})),
+        paint.edgeLine);
+    BuildTrack(engine, "MainTrack", -0.2f, 0, 60);
+    BuildTrack(engine, "SidingTrack", 11, -17, 26);
 }
 
 // One car body along z: floor, roof, end walls and side walls with a doorway (1.6 wide) at each z in
-// `doorways` on both sides; each doorway holds a LeftDoor leaf (opening toward −z) and a RightDoor leaf.
+// `doorways` on both sides; each doorway holds a LeftDoor leaf (opening toward −z) and a RightDoor leaf. The
+// walls wear `bodyPaint` with a stripe and windows between the doorways; each door leaf has a window that
+// slides with it; under the floor run two bogies, on the roof sits the air conditioning, and each end has a
+// windscreen and two lamps.
 void BuildCarBody(Engine& engine, SceneObject& car, float length, const std::vector<float>& doorways,
-                  const std::string& prefix) {
+                  const std::string& prefix, const std::shared_ptr<Material>& bodyPaint) {
+    const StationPaints& paint = Paints();
     Transform& t = car.transform();
     const float half = length / 2;
-    Block(engine, prefix + "Floor", {0, -0.1f, 0}, {3, 0.2f, length}, &t);
-    Block(engine, prefix + "Roof", {0, 2.5f, 0}, {3, 0.2f, length}, &t);
-    Block(engine, prefix + "FrontWall", {0, 1.2f, half - 0.05f}, {3, 2.4f, 0.1f}, &t);
-    Block(engine, prefix + "BackWall", {0, 1.2f, -half + 0.05f}, {3, 2.4f, 0.1f}, &t);
+    Painted(Block(engine, prefix + "Floor", {0, -0.1f, 0}, {3, 0.2f, length}, &t), paint.underframe);
+    Painted(Block(engine, prefix + "Roof", {0, 2.5f, 0}, {3, 0.2f, length}, &t), paint.carRoof);
+    Painted(Block(engine, prefix + "FrontWall", {0, 1.2f, half - 0.05f}, {3, 2.4f, 0.1f}, &t), bodyPaint);
+    Painted(Block(engine, prefix + "BackWall", {0, 1.2f, -half + 0.05f}, {3, 2.4f, 0.1f}, &t), bodyPaint);
+    MeshBuilder glass(prefix + "Windows"), stripe(prefix + "Stripe"), lamps(prefix + "Lamps");
+    MeshBuilder bogies(prefix + "Bogies"), roofGear(prefix + "RoofGear");
+    // Window and stripe panels pass through the wall, so that they show from inside the car as well.
+    const auto panels = [&](float side, float from, float to) {
+        if (to - from > 1.0f) glass.Box({side, 1.55f, (from + to) / 2}, {0.13f, 0.75f, to - from - 0.5f});
+        stripe.Box({side, 0.75f, (from + to) / 2}, {0.13f, 0.16f, to - from});
+    };
     int leaf = 0;
     for (const float side : {1.5f, -1.5f}) {
         const char* sideName = side > 0 ? "East" : "West";
         float from = -half;
         for (const float door : doorways) {
             const float to = door - 0.8f;
-            Block(engine, prefix + sideName + "Wall" + std::to_string(leaf), {side, 1.2f, (from + to) / 2},
-                  {0.1f, 2.4f, to - from}, &t);
+            Painted(Block(engine, prefix + sideName + "Wall" + std::to_string(leaf),
+                          {side, 1.2f, (from + to) / 2}, {0.1f, 2.4f, to - from}, &t),
+                    bodyPaint);
+            panels(side, from, to);
             from = door + 0.8f;
             const std::string n = std::to_string(++leaf);
-            Block(engine, prefix + sideName + "DoorLeft" + n, {side, 1.1f, door - 0.4f}, {0.08f, 2.2f, 0.8f},
-                  &t)
-                .AddComponent<LeftDoor>();
-            Block(engine, prefix + sideName + "DoorRight" + n, {side, 1.1f, door + 0.4f}, {0.08f, 2.2f, 0.8f},
-                  &t)
-                .AddComponent<RightDoor>();
+            for (const bool left : {true, false}) {
+                SceneObject& doorLeaf =
+                    Painted(Block(engine, prefix + sideName + (left ? "DoorLeft" : "DoorRight") + n,
+                                  {side, 1.1f, door + (left ? -0.4f : 0.4f)}, {0.08f, 2.2f, 0.8f}, &t),
+                            paint.carDoor);
+                if (left)
+                    doorLeaf.AddComponent<LeftDoor>();
+                else
+                    doorLeaf.AddComponent<RightDoor>();
+                OnBlock(engine, doorLeaf.name + "Window", doorLeaf, {0, 0.4f, 0}, {0.12f, 0.7f, 0.55f},
+                        paint.glass);
+            }
         }
-        Block(engine, prefix + sideName + "WallEnd", {side, 1.2f, (from + half) / 2},
-              {0.1f, 2.4f, half - from}, &t);
+        Painted(Block(engine, prefix + sideName + "WallEnd", {side, 1.2f, (from + half) / 2},
+                      {0.1f, 2.4f, half - from}, &t),
+                bodyPaint);
+        panels(side, from, half);
     }
+    for (const float end : {half - 0.05f, -half + 0.05f}) {
+        glass.Box({0, 1.6f, end}, {2.0f, 0.8f, 0.13f});
+        stripe.Box({0, 0.75f, end}, {3.0f, 0.16f, 0.13f});
+        for (const float x : {-1.0f, 1.0f}) lamps.Box({x, 0.45f, end}, {0.3f, 0.15f, 0.14f});
+    }
+    // Bogies with their wheels on the rails (whose tops are at y = −1.03).
+    const float axle = -1.03f + 0.38f;
+    for (const float bogie : {half - 2.2f, -half + 2.2f}) {
+        bogies.Box({0, -0.4f, bogie}, {2.2f, 0.35f, 2.6f});
+        for (const float x : {-0.72f, 0.72f})
+            for (const float dz : {-0.8f, 0.8f})
+                bogies.Cylinder({x, axle, bogie + dz}, 0.38f, 0.12f, 12, Quaternion::Euler(0, 0, 90));
+    }
+    roofGear.Box({0, 2.75f, 0}, {1.8f, 0.3f, std::min(4.0f, length * 0.3f)});
+    ModelParts::Part(engine, prefix + "Windows", t, ModelParts::Finish(glass), paint.glass);
+    ModelParts::Part(engine, prefix + "Stripe", t, ModelParts::Finish(stripe), paint.carStripe);
+    ModelParts::Part(engine, prefix + "Lamps", t, ModelParts::Finish(lamps), paint.headlight);
+    ModelParts::Part(engine, prefix + "Bogies", t, ModelParts::Finish(bogies), paint.underframe);
+    ModelParts::Part(engine, prefix + "RoofGear", t, ModelParts::Finish(roofGear), paint.steel);
 }
 
 std::shared_ptr<const AnimatorController> TrainController() {
@@ -185,7 +312,7 @@ std::shared_ptr<const AnimatorController> TrainController() {
 void BuildTrain(Engine& engine, AudioSource& stationSpeaker) {
     SceneObject& train = engine.CreateObject("Train");
     train.transform().localPosition = {0, 0, kTrainWaitZ};
-    BuildCarBody(engine, train, 20, {-5, 5}, "Car");
+    BuildCarBody(engine, train, 20, {-5, 5}, "Car", Paints().trainBody);
     for (const float z : {-5.0f, 5.0f}) {
         SceneObject& lamp =
             engine.CreateObject(z < 0 ? "CabinLightSouth" : "CabinLightNorth", &train.transform());
@@ -232,27 +359,64 @@ SceneObject& BuildGate(Engine& engine, const std::string& name, float z) {
     for (const float side : {-0.5f, 0.5f}) {
         SceneObject& arm = Block(engine, name + (side < 0 ? "ArmSouth" : "ArmNorth"), {0, 0.8f, side},
                                  {0.1f, 0.8f, 1}, &gate.transform());
+        Painted(arm, Paints().gateArm);
         g.gates.emplace_back(arm.transform());
     }
+    // A cabinet on each side of the passage, with a green lamp on top toward each side of the line.
+    MeshBuilder cabinets(name + "Cabinets"), lamps(name + "Lamps");
+    for (const float side : {-1.08f, 1.08f}) {
+        cabinets.Box({0, 0.55f, side}, {1.6f, 1.1f, 0.16f});
+        for (const float x : {-0.65f, 0.65f}) lamps.Box({x, 1.13f, side}, {0.16f, 0.06f, 0.16f});
+    }
+    ModelParts::Part(engine, name + "Cabinets", gate.transform(), ModelParts::Finish(cabinets),
+                     Paints().cabinet);
+    ModelParts::Part(engine, name + "Lamps", gate.transform(), ModelParts::Finish(lamps), Paints().goLamp);
     return gate;
 }
 
 void BuildMachines(Engine& engine) {
     SceneObject& ticket = TriggerBox(engine, std::string(demo_names::kTicketMachine), {28, 0, -8}, {3, 2, 3});
     ticket.GetComponent<BoxCollider>()->center = {0, 1, 0};
-    Block(engine, "TicketMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &ticket.transform());
+    const StationPaints& paint = Paints();
+    Painted(Block(engine, "TicketMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &ticket.transform()),
+            paint.ticketBody);
+    // Its face looks toward −x, into the concourse: a screen under a lit header, a keypad and a ticket slot.
+    ModelParts::Part(
+        engine, "TicketMachineScreen", ticket.transform(),
+        ModelParts::Finish(MeshBuilder("TicketMachineScreen").Box({0.29f, 1.35f, 0}, {0.02f, 0.4f, 0.6f})),
+        paint.screen);
+    ModelParts::Part(
+        engine, "TicketMachineHeader", ticket.transform(),
+        ModelParts::Finish(MeshBuilder("TicketMachineHeader").Box({0.29f, 1.85f, 0}, {0.02f, 0.2f, 0.9f})),
+        paint.header);
+    ModelParts::Part(engine, "TicketMachineKeys", ticket.transform(),
+                     ModelParts::Finish(MeshBuilder("TicketMachineKeys")
+                                            .Box({0.27f, 1.0f, -0.2f}, {0.06f, 0.25f, 0.3f})
+                                            .Box({0.28f, 0.95f, 0.22f}, {0.04f, 0.08f, 0.3f})),
+                     paint.dark);
     TicketMachine& tm = ticket.AddComponent<TicketMachine>();
     tm.ticketing = Sound(engine, "ticket_machine");
     tm.font = kFont;
 
     SceneObject& can = engine.CreateTemplate(std::string(demo_names::kSodaCan));
     can.transform().localScale = {0.07f, 0.12f, 0.07f};
-    can.AddComponent<MeshFilter>().mesh = std::make_shared<Mesh>(Mesh::Cube());
-    can.AddComponent<MeshRenderer>().SetSharedMaterial(Primitive::DefaultMaterial());
+    can.AddComponent<MeshFilter>().mesh =
+        ModelParts::Finish(MeshBuilder("SodaCan").Cylinder({0, 0, 0}, 0.5f, 1, 12));
+    can.AddComponent<MeshRenderer>().SetSharedMaterial(paint.sodaCan);
 
     SceneObject& soda = TriggerBox(engine, std::string(demo_names::kSodaMachine), {28, 0, 8}, {3, 2, 3});
     soda.GetComponent<BoxCollider>()->center = {0, 1, 0};
-    Block(engine, "SodaMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &soda.transform());
+    Painted(Block(engine, "SodaMachineBody", {0.6f, 1, 0}, {0.6f, 2, 1}, &soda.transform()), paint.sodaBody);
+    // A lit front of cans, the buttons beside it and the tray below.
+    ModelParts::Part(
+        engine, "SodaMachineFront", soda.transform(),
+        ModelParts::Finish(MeshBuilder("SodaMachineFront").Box({0.29f, 1.25f, -0.1f}, {0.02f, 1.1f, 0.6f})),
+        paint.sodaFront);
+    ModelParts::Part(engine, "SodaMachineControls", soda.transform(),
+                     ModelParts::Finish(MeshBuilder("SodaMachineControls")
+                                            .Box({0.28f, 1.25f, 0.35f}, {0.04f, 0.6f, 0.15f})
+                                            .Box({0.28f, 0.35f, 0}, {0.04f, 0.25f, 0.5f})),
+                     paint.dark);
     VendingMachine& vm = soda.AddComponent<VendingMachine>();
     vm.sodaPrefab = can;
     vm.vendingMachine = Sound(engine, "vending_machine");
@@ -262,7 +426,8 @@ void BuildMachines(Engine& engine) {
 void BuildServiceDoor(Engine& engine) {
     SceneObject& hinge = engine.CreateObject(std::string(demo_names::kServiceDoor));
     hinge.transform().localPosition = {30, 0, -1};
-    Block(engine, "ServiceDoorLeaf", {0, 1.1f, 1}, {0.1f, 2.2f, 2}, &hinge.transform());
+    Painted(Block(engine, "ServiceDoorLeaf", {0, 1.1f, 1}, {0.1f, 2.2f, 2}, &hinge.transform()),
+            Paints().serviceDoor);
     ServiceDoor& door = hinge.AddComponent<ServiceDoor>();
     door.openSound = Sound(engine, "service_door_open");
     door.closeSound = Sound(engine, "service_door_close");
@@ -275,7 +440,7 @@ void BuildParkedRailcars(Engine& engine) {
         const std::string name = z < -20 ? "Railcar1" : "Railcar2";
         SceneObject& car = engine.CreateObject(name);
         car.transform().localPosition = {11, 0, z};
-        BuildCarBody(engine, car, 10, {0}, name);
+        BuildCarBody(engine, car, 10, {0}, name, Paints().railcarBody);
         cars.emplace_back(car);
     }
     SceneObject& zone = TriggerBox(engine, std::string(demo_names::kRailcarZone), {8, 1, -18}, {2, 2, 14});
@@ -299,7 +464,8 @@ void BuildLooseProps(Engine& engine) {
             b.mass = 8;
         });
         prop.AddComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
-        Model(engine, std::string(p.name) + "Model", prop.transform(), {0.6f, 0.6f, 0.6f});
+        Painted(Model(engine, std::string(p.name) + "Model", prop.transform(), {0.6f, 0.6f, 0.6f}),
+                std::string(p.name) == "Bin" ? Paints().bin : Paints().crate);
         prop.AddComponent<ActivateOnCollision>().triggerRadius = 1;
     }
 }
@@ -318,7 +484,8 @@ void BuildWorldTriggers(Engine& engine) {
     }
     platformLights.SetActive(false);
     SceneObject& adverts = engine.CreateObject("ConcourseAdverts");
-    Block(engine, "AdvertPanel", {22, 2, 29.8f}, {4, 1.5f, 0.05f}, &adverts.transform());
+    Painted(Block(engine, "AdvertPanel", {22, 2, 29.8f}, {4, 1.5f, 0.05f}, &adverts.transform()),
+            Paints().advert);
     SubwayTrigger& entry =
         TriggerBox(engine, "PlatformEntry", {11.5f, 1, 2}, {3, 2, 6}).AddComponent<SubwayTrigger>();
     entry.activeState = true;
@@ -349,6 +516,11 @@ void BuildWorldTriggers(Engine& engine) {
         SceneObject& passenger =
             Block(engine, "Passenger" + id, {0, 0, 0}, {0.5f, 1.7f, 0.4f}, &point.transform());
         passenger.GetComponent<BoxCollider>()->SetEnabled(false);
+        Painted(passenger, Paints().clothes[static_cast<std::size_t>(i) % Paints().clothes.size()]);
+        static const std::shared_ptr<Mesh> head = std::make_shared<Mesh>(Mesh::Sphere(10, 8));
+        SceneObject& face = ModelParts::Part(engine, "Passenger" + id + "Head", passenger.transform(), head,
+                                             Paints().skin, {0, 0.574f, 0});
+        face.transform().localScale = {0.25f / 0.5f, 0.25f / 1.7f, 0.25f / 0.4f};
         passenger.SetActive(false);
         spawns.push_back(&point.AddComponent<PickUpItemsSpawn>([&](PickUpItemsSpawn& s) {
             s.itemModel = &passenger;
@@ -363,7 +535,7 @@ void BuildSceneDressing(Engine& engine) {
     RotateGameObject& spin = fan.AddComponent<RotateGameObject>();
     spin.local = true;
     spin.rot_speed_x = 2;
-    SceneObject& sign = Block(engine, "StationSign", {22, 3, 25}, {1.5f, 0.8f, 0.1f});
+    SceneObject& sign = Painted(Block(engine, "StationSign", {22, 3, 25}, {1.5f, 0.8f, 0.1f}), Paints().sign);
     sign.AddComponent<RotateGameObject>().rot_speed_y = 20;
 
     SceneObject& message = engine.CreateObject("DemoMessage");

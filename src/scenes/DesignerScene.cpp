@@ -18,6 +18,7 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Material.h"
+#include "platform/services/MeshBuilder.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/vehicle/EngineAudio.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -25,6 +26,7 @@
 #include "platform/vehicle/VehicleInput.h"
 #include "scenes/DesignerNames.h"
 #include "scenes/FlowScenes.h"
+#include "scenes/ModelParts.h"
 #include "scenes/SceneWidgets.h"
 
 namespace rc {
@@ -98,6 +100,26 @@ SceneObject& BuildCar(Engine& engine, Vector3 spawn) {
     car.AddComponent<VehicleController>();
     car.AddComponent<EngineAudio>();
     car.AddComponent<VehicleInput>();
+    // Its look: a body low on the wheels, a cabin with glass all round and lamps at the front.
+    static const auto shell =
+        ModelParts::Finish(MeshBuilder("CarBody")
+                               .Box({0, 0.45f, 0}, {1.8f, 0.55f, 4.2f})
+                               .Prism({0, 0.72f, 0}, {{-1.2f, 0}, {1.0f, 0}, {0.5f, 0.55f}, {-0.9f, 0.55f}},
+                                      1.6f, Quaternion::Euler(0, -90, 0)));
+    static const auto glass = ModelParts::Finish(
+        MeshBuilder("CarGlass")
+            .Prism({0, 0.72f, 0}, {{-1.165f, 0.1f}, {0.929f, 0.1f}, {0.611f, 0.45f}, {-0.975f, 0.45f}}, 1.62f,
+                   Quaternion::Euler(0, -90, 0)));
+    static const auto lamps = ModelParts::Finish(MeshBuilder("CarLamps")
+                                                     .Box({-0.6f, 0.55f, 2.1f}, {0.35f, 0.14f, 0.04f})
+                                                     .Box({0.6f, 0.55f, 2.1f}, {0.35f, 0.14f, 0.04f}));
+    ModelParts::Part(engine, "CarBody", car.transform(), shell,
+                     ModelParts::Paint("CarPaint", {0.15f, 0.35f, 0.75f, 1}));
+    ModelParts::Part(engine, "CarGlass", car.transform(), glass,
+                     ModelParts::Paint("CarGlass", {0.12f, 0.17f, 0.23f, 1}));
+    ModelParts::Part(engine, "CarLamps", car.transform(), lamps,
+                     ModelParts::Glow("CarLamp", {1.0f, 0.95f, 0.8f, 1}));
+    ModelParts::BuildWheels(engine, car);
     SceneObject& target = engine.CreateObject("TargetPoint", &car.transform());
     target.transform().localPosition = {0, 1.2f, 0};
     SceneObject& view = engine.CreateObject("Car Camera", &car.transform());

@@ -46,6 +46,13 @@ public:
     // with its "Afterburner" (particles and the rocket's roar, switched off).
     static Launcher BuildLauncher(Engine& engine, SceneObject& truck, const std::shared_ptr<Material>& topol);
 
+    // The rocket's look under `parent`: "RocketBody" (3.35 m from the nozzle to the tip, 0.2 m in radius,
+    // along z about the middle of its body, the tip 1.6 m ahead) with its red trim (nose cone and fins) and
+    // nozzle.
+    static SceneObject& BuildRocketLook(Engine& engine, Transform& parent);
+    // A red jerry can under `parent`, 0.9 m tall about its middle: the look of a fuel pickup.
+    static SceneObject& BuildFuelCanLook(Engine& engine, Transform& parent);
+
     // The parts the model is made of, which the mission scenes use for their other boxes too: a new
     // "Standard" material of one colour, and a box on the one shared cube mesh that is seen but does not
     // collide.

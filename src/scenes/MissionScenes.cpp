@@ -3,6 +3,7 @@
 #include "scenes/FlowScenes.h"
 #include "scenes/LauncherTruckModel.h"
 #include "scenes/MissionNames.h"
+#include "scenes/ModelParts.h"
 #include "scenes/SceneWidgets.h"
 
 #include <cmath>
@@ -48,6 +49,7 @@
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/services/MeshBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/ScreenRect.h"
@@ -145,6 +147,24 @@ void BuildGround(Engine& engine, MissionScene& scene) {
 // The checkpoints: each a trigger area tagged "StartArea" with a landing pad to see it by.
 void BuildCheckpoints(Engine& engine, MissionScene& scene) {
     auto pad = Paint("CheckpointPad", {1.0f, 0.45f, 0.1f, 1});
+    auto concrete = Paint("CheckpointConcrete", {0.62f, 0.6f, 0.56f, 1});
+    auto beacon = ModelParts::Glow("CheckpointBeacon", {1.0f, 0.85f, 0.3f, 1});
+    // An orange pad with a concrete centre marked by a cross, and a post with a lamp at each corner.
+    static const auto centre =
+        ModelParts::Finish(MeshBuilder("CheckpointCentre").Box({0, 0.11f, 0}, {7.6f, 0.02f, 7.6f}));
+    static const auto marks = ModelParts::Finish(MeshBuilder("CheckpointMarks")
+                                                     .Box({0, 0.125f, 0}, {5, 0.02f, 0.6f})
+                                                     .Box({0, 0.125f, 0}, {0.6f, 0.02f, 5})
+                                                     .Box({-4.6f, 0.8f, -4.6f}, {0.16f, 1.6f, 0.16f})
+                                                     .Box({4.6f, 0.8f, -4.6f}, {0.16f, 1.6f, 0.16f})
+                                                     .Box({-4.6f, 0.8f, 4.6f}, {0.16f, 1.6f, 0.16f})
+                                                     .Box({4.6f, 0.8f, 4.6f}, {0.16f, 1.6f, 0.16f}));
+    static const auto lamps = [] {
+        MeshBuilder b("CheckpointLamps");
+        for (float x : {-4.6f, 4.6f})
+            for (float z : {-4.6f, 4.6f}) b.Cylinder({x, 1.7f, z}, 0.18f, 0.2f, 8);
+        return ModelParts::Finish(b);
+    }();
     int n = 0;
     for (const auto& at : kCheckpoints) {
         const std::string name = "Checkpoint" + std::to_string(++n);
@@ -155,6 +175,9 @@ void BuildCheckpoints(Engine& engine, MissionScene& scene) {
         area.isTrigger = true;
         area.size = {10, 8, 10};
         Block(engine, "Pad", c.transform(), {0, 0.05f, 0}, {10, 0.1f, 10}, pad);
+        ModelParts::Part(engine, "PadCentre", c.transform(), centre, concrete);
+        ModelParts::Part(engine, "PadMarks", c.transform(), marks, pad);
+        ModelParts::Part(engine, "PadLamps", c.transform(), lamps, beacon);
         c.SetActive(false);  // the launcher shows the one it picks as the target
         scene.checkpoints.push_back(&c);
     }
@@ -170,8 +193,13 @@ void BuildTruck(Engine& engine, MissionScene& scene, const std::shared_ptr<Mater
     LauncherTruckModel::BuildBody(engine, truck, topol);
     SceneObject& arrow = engine.CreateObject("Arrow", &truck.transform());
     arrow.transform().localPosition = {0, 3.2f, 0};
-    Block(engine, "ArrowHead", arrow.transform(), {0, 0, 0.6f}, {0.3f, 0.3f, 1.2f},
-          Paint("ArrowPaint", {0.1f, 0.9f, 0.2f, 1}));
+    // A shaft with a four-sided head, pointing along z.
+    static const auto arrowMesh = ModelParts::Finish(
+        MeshBuilder("Arrow")
+            .Box({0, 0, 0.35f}, {0.22f, 0.22f, 0.7f})
+            .Cone({0, 0, 0.95f}, 0.36f, 0.5f, 4, Quaternion::Euler(90, 0, 0) * Quaternion::Euler(0, 45, 0)));
+    ModelParts::Part(engine, "ArrowHead", arrow.transform(), arrowMesh,
+                     Paint("ArrowPaint", {0.1f, 0.9f, 0.2f, 1}));
     const LauncherTruckModel::Launcher launcher = LauncherTruckModel::BuildLauncher(engine, truck, topol);
     scene.launcher = &truck.AddComponent<BigRedButton>([&](BigRedButton& b) {
         for (SceneObject* c : scene.checkpoints) b.checkpoints.push_back(c);
@@ -457,8 +485,14 @@ void BuildHover(Engine& engine, MissionScene& scene) {
     rock.tag = DropDown::kObstacleTag;
     rock.transform().localPosition = {x - 3.5f, ground + 1.5f, z};
     rock.AddComponent<BoxCollider>().size = {2, 3, 3};
-    Block(engine, "RockLook", rock.transform(), {0, 0, 0}, {2, 3, 3},
-          Paint("RockPaint", {0.4f, 0.38f, 0.35f, 1}));
+    // A boulder filling its 2 × 3 × 3 box: a tapered block with a second, tilted one leaning on it.
+    static const auto boulder = ModelParts::Finish(
+        MeshBuilder("Rock")
+            .Frustum({0, -0.3f, 0}, 1.45f, 1.0f, 2.4f, 7, Quaternion::Euler(0, 20, 0))
+            .Frustum({0.1f, 0.9f, 0.3f}, 0.9f, 0.45f, 1.2f, 6, Quaternion::Euler(8, 0, -10)));
+    SceneObject& rockLook = ModelParts::Part(engine, "RockLook", rock.transform(), boulder,
+                                             Paint("RockPaint", {0.4f, 0.38f, 0.35f, 1}));
+    rockLook.transform().localScale = {2 / 2.9f, 1, 3 / 2.9f};
     SceneObject& drone = engine.CreateObject("HoverDrone", &scene.world->transform());
     drone.transform().localPosition = {x, ground + 2, z};
     drone.AddComponent<Rigidbody>([](Rigidbody& r) {
@@ -467,8 +501,26 @@ void BuildHover(Engine& engine, MissionScene& scene) {
         r.drag = 2;  // it hovers: a push dies away
     });
     drone.AddComponent<BoxCollider>().size = {1.6f, 0.6f, 1.6f};
-    Block(engine, "DroneLook", drone.transform(), {0, 0, 0}, {1.6f, 0.6f, 1.6f},
-          Paint("DronePaint", {0.2f, 0.2f, 0.25f, 1}));
+    // A body with four arms out to the corners of its 1.6 × 0.6 × 1.6 box, each arm with a rotor disc.
+    static const auto frame = [] {
+        MeshBuilder b("Drone");
+        b.Box({0, 0, 0}, {0.6f, 0.3f, 0.6f});
+        for (const float turn : {45.0f, 135.0f})
+            b.Box({0, 0.05f, 0}, {0.12f, 0.08f, 1.9f}, Quaternion::Euler(0, turn, 0));
+        for (const float x : {-0.62f, 0.62f})
+            for (const float z : {-0.62f, 0.62f}) b.Cylinder({x, 0.15f, z}, 0.06f, 0.2f, 6);
+        return ModelParts::Finish(b);
+    }();
+    static const auto rotors = [] {
+        MeshBuilder b("DroneRotors");
+        for (const float x : {-0.62f, 0.62f})
+            for (const float z : {-0.62f, 0.62f}) b.Cylinder({x, 0.27f, z}, 0.17f, 0.03f, 12);
+        return ModelParts::Finish(b);
+    }();
+    SceneObject& droneLook = ModelParts::Part(engine, "DroneLook", drone.transform(), frame,
+                                              Paint("DronePaint", {0.2f, 0.2f, 0.25f, 1}));
+    ModelParts::Part(engine, "DroneRotors", droneLook.transform(), rotors,
+                     Paint("DroneRotorPaint", {0.75f, 0.75f, 0.78f, 1}));
     FakeFly& fly = drone.AddComponent<FakeFly>([&](FakeFly& f) {
         f.minY = ground + 0.3f;
         f.maxY = ground + 4;

@@ -9,6 +9,7 @@
 #include "flow/Underwater.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Primitive.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Material.h"
@@ -65,16 +66,27 @@ void BuildScreenshotsScene(Engine& engine) {
     std::vector<Ref<SceneObject>> items;
     for (int livery = 0; livery < LauncherTruckModel::kLiveryCount; ++livery)
         items.emplace_back(&BuildShowcaseTruck(engine, livery));
-    SceneObject& rocket = Primitive::Create(engine, PrimitiveType::Cube, "Rocket");
+    // The rocket and the pickup keep the primitives' colliders (a unit box stretched to the rocket's 0.5 × 4
+    // × 0.5, a sphere of diameter 1) and show their models instead of the plain shapes.
+    SceneObject& rocket = engine.CreateObject("Rocket");
     rocket.transform().localPosition = {0, 2, 0};
     rocket.transform().localScale = {0.5f, 4, 0.5f};
-    rocket.GetComponent<MeshRenderer>()->SetSharedMaterial(
-        ColouredMaterial("Rocket", {0.9f, 0.9f, 0.92f, 1}));
+    rocket.AddComponent<BoxCollider>();
+    // Standing on its tail: turned from lying along z to upright, scaled back from the stretched box to
+    // 4 m from the nozzle to the tip.
+    SceneObject& upright = engine.CreateObject("RocketModel", &rocket.transform());
+    upright.transform().localRotation = Quaternion::Euler(-90, 0, 0);
+    upright.transform().localScale = {2.4f, 2.4f, 0.3f};
+    upright.transform().localPosition = {0, 0.04f, 0};  // the nozzle just above the ground
+    LauncherTruckModel::BuildRocketLook(engine, upright.transform());
     rocket.SetActive(false);
     items.emplace_back(&rocket);
-    SceneObject& pickup = Primitive::Create(engine, PrimitiveType::Sphere, "Pickup");
+    SceneObject& pickup = engine.CreateObject("Pickup");
     pickup.transform().localPosition = {0, 1, 0};
-    pickup.GetComponent<MeshRenderer>()->SetSharedMaterial(ColouredMaterial("Pickup", {1, 0.8f, 0.1f, 1}));
+    pickup.AddComponent<SphereCollider>();
+    LauncherTruckModel::BuildFuelCanLook(engine, pickup.transform())
+        .transform()
+        .SetLocalEulerAngles({0, 30, 0});
     pickup.SetActive(false);
     items.emplace_back(&pickup);
 

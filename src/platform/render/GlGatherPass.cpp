@@ -30,7 +30,6 @@ namespace {
 
 // The colour of terrains: they carry no material of their own.
 constexpr Color kTerrainColor{0.42f, 0.55f, 0.30f, 1};
-constexpr float kParticleSize = 0.3f;
 // Sprites are this many image pixels to a world unit.
 constexpr float kSpritePixelsPerUnit = 100;
 
@@ -218,7 +217,7 @@ void GlGatherPass::Run(const Camera& camera, const Matrix4x4& viewProjection, Gl
                     d.color = base;
                     d.color.a *= 1 - life;
                     d.model = Matrix4x4::Translate(world.MultiplyPoint3x4(p.position)) * facing *
-                              Matrix4x4::Scale({kParticleSize, kParticleSize, kParticleSize});
+                              Matrix4x4::Scale({system->startSize, system->startSize, system->startSize});
                     push(d, true);
                 }
                 break;

@@ -8,6 +8,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Terrain.h"
 #include "platform/roads/Building.h"
+#include "platform/roads/BuildingLook.h"
 #include "platform/roads/CellGenerator.h"
 #include "platform/roads/Graph.h"
 #include "platform/roads/Lot.h"
@@ -215,6 +216,7 @@ void Cell::Regenerate() {
             bd.height = b.height;
             for (const Vector2z& p : b.footprint) bd.footprint.push_back({p.x, base, p.z});
         });
+        BuildingLook::Dress(engine(), object, buildingType, building.footprint, b.height);
         buildings.emplace_back(building);
     }
     lots = std::move(lotRefs);

@@ -24,6 +24,7 @@ void ParticleSystem::Settings(SettingList<ParticleSystem>& s) {
         .Add("emissionRate", &ParticleSystem::emissionRate)
         .Add("maxParticles", &ParticleSystem::maxParticles)
         .Add("startSpeed", &ParticleSystem::startSpeed)
+        .Add("startSize", &ParticleSystem::startSize)
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
         .Add("seed", &ParticleSystem::seed);
 }

@@ -30,6 +30,7 @@ public:
     float emissionRate = 10;  // particles per second
     int maxParticles = 1000;  // emission pauses while this many live
     float startSpeed = 5;
+    float startSize = 0.3f;     // metres across each particle's quad, as drawn
     float gravityModifier = 0;  // times 9.81 units per second squared, downward
     uint32_t seed = 0;          // of the random directions; every Play starts the same sequence
 

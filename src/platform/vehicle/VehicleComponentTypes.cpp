@@ -5,6 +5,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInput.h"
+#include "platform/vehicle/WheelVisuals.h"
 
 namespace rc {
 
@@ -13,6 +14,7 @@ void RegisterVehicleComponentTypes() {
     ComponentType::Of<EngineAudio>();
     ComponentType::Of<VehicleCamera>();
     ComponentType::Of<VehicleInput>();
+    ComponentType::Of<WheelVisuals>();
 }
 
 }  // namespace rc
