@@ -19,6 +19,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
@@ -332,6 +333,10 @@ bool WebRuntime::Frame() {
     bool done = false;
     try {
         for (int i = 0; i < steps; ++i) {
+            // Only the frame that is shown is drawn: the last one owed, or the one that ends the slice.
+            const bool last =
+                i == steps - 1 || (options_.autoplay && WebPage::NowMs() - now >= kAutoplayBudgetMs);
+            RenderSystem::Of(*engine_).drawsFrames = last;
             if (driver_) driver_->BeforeFrame(*engine_);
             const double t0 = WebPage::NowMs();
             engine_->Step(kStep);
@@ -342,7 +347,7 @@ bool WebRuntime::Frame() {
                 done = true;
                 break;
             }
-            if (options_.autoplay && WebPage::NowMs() - now >= kAutoplayBudgetMs) break;
+            if (last) break;
         }
         if (steps > 0) {
             const double t0 = WebPage::NowMs();

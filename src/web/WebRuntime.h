@@ -38,10 +38,9 @@ public:
     // An animation frame runs at most this many steps: time missed while the page was busy or hidden is
     // dropped, not played in one burst.
     static constexpr int kMaxStepsPerFrame = 4;
-    // An autoplay run steps this many frames in each animation frame (each drawn, as every frame of a run
-    // with the renderer is), and fewer when they take longer than kAutoplayBudgetMs. More would queue GPU
-    // work faster than a software GL draws it: the page would stall on it and stop answering its script.
-    static constexpr int kAutoplayStepsPerFrame = 8;
+    // An autoplay run steps up to this many frames in each animation frame, for at most kAutoplayBudgetMs,
+    // and draws only the last of them (as a played one draws only the last it owes).
+    static constexpr int kAutoplayStepsPerFrame = 60;
     static constexpr double kAutoplayBudgetMs = 30;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kAssetsFolder = "/assets";

@@ -50,6 +50,8 @@ if (!(sceneTimeoutMs > 0)) usage(`RC_WEB_TEST_TIMEOUT must be a positive number 
 const kScenes = ['boot', 'menu', 'mission', 'mission-distance', 'mission-2d', 'shop', 'designer', 'demo', 'screenshots', 'sample'];
 const kSeed = '1';
 const kClock = '2026-12-23T10:00:00Z';
+// The screen both sides of a transcript comparison play on (the native run's --screen, the page's viewport).
+const kTranscriptScreen = '640x400';
 const kPageFiles = ['index.html', 'rocketcity.js', 'rocketcity.wasm', 'rocketcity.data'];
 // Budgets (docs/performance.md, "The browser build").
 const kGzipBudgetBytes = 8 * 1000 * 1000;
@@ -112,7 +114,8 @@ function nativeTranscript(scene) {
     try {
         execFileSync(
             options.native,
-            ['run', scene, '--autoplay', '--seed', kSeed, '--clock', kClock, '--dump-prefs', '--data-dir', path.join(dataDir, 'data')],
+            ['run', scene, '--autoplay', '--seed', kSeed, '--clock', kClock, '--dump-prefs', '--screen', kTranscriptScreen,
+                '--data-dir', path.join(dataDir, 'data')],
             { stdio: ['ignore', out, out], cwd: os.tmpdir(), timeout: sceneTimeoutMs },
         );
     } catch (e) {
@@ -297,8 +300,10 @@ for (const scene of kScenes) {
         const page = await b.newPage();
         let lines;
         try {
-            // The native run's screen: cameras and rays through the pointer follow its aspect.
-            await page.emulateDevice({ width: 1280, height: 800 });
+            // The native run's screen: cameras and rays through the pointer follow its size. Small, as every
+            // frame of a scripted run is drawn and software GL pays for every pixel.
+            const [width, height] = kTranscriptScreen.split('x').map(Number);
+            await page.emulateDevice({ width, height });
             await page.goto(pageUrl({ scene, autoplay: 1, seed: kSeed, clock: kClock, dumpPrefs: 1 }));
             const end = await waitForExitLine(page, `${scene}'s autoplay run`);
             lines = page.console.slice(0, end + 1).map((m) => m.text);

@@ -69,8 +69,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // Held for the whole render: OnPostRender may clear the camera's target.
     const std::shared_ptr<RenderTexture> texture = camera.targetTexture;
     RenderTexture& target = texture ? *texture : screenTexture();
+    // Only the phase's own renders are left out: one asked for from OnPostRender draws.
+    const bool draw = drawsFrames || !framePhase_ || !rendering_.empty();
     rendering_.push_back(camera.Id());
-    backend_->RenderCamera(camera, target, settings);
+    if (draw) backend_->RenderCamera(camera, target, settings);
 
     const Ref<Camera> outerCamera = lines.camera_;
     const std::size_t firstLine = lines.segments_.size();
@@ -83,7 +85,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         engine_.CallHook(*c, "OnPostRender", [c] { c->OnPostRender(); });
     }
     lines.camera_ = outerCamera;
-    if (self && lines.segments_.size() > firstLine)
+    if (draw && self && lines.segments_.size() > firstLine)
         backend_->DrawLines(camera, target, std::span<const LineSegment>(lines.segments_).subspan(firstLine));
     rendering_.pop_back();
 }
@@ -95,6 +97,11 @@ void RenderSystem::BeginFrame(Engine&) {
 void RenderSystem::Render(Engine&) {
     std::vector<Ref<Camera>> order;
     for (Camera* c : cameras()) order.emplace_back(c);
+    framePhase_ = true;
+    struct Phase {
+        bool& on;
+        ~Phase() { on = false; }
+    } phase{framePhase_};
     for (const Ref<Camera>& r : order)
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
 }

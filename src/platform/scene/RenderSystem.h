@@ -49,6 +49,12 @@ public:
     // What cameras without a target texture draw into: an RGB image of the screen's size.
     RenderTexture& screenTexture();
 
+    // Whether the frame's render phase draws. While false the phase still runs (each camera's OnPostRender
+    // is called as usual, its lines are dropped) but the backend draws nothing: a runtime that steps many
+    // frames between two it shows saves their drawing. A camera rendered on request (Camera::Render, from
+    // game code) always draws.
+    bool drawsFrames = true;
+
     std::vector<Camera*> cameras() const;
     // Draws one camera now, then its object's OnPostRender. A camera that asks to render itself again from
     // its own OnPostRender is refused with an error.
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<RenderTexture> screen_;
     std::vector<Ref<Camera>> cameras_;  // enable order
     std::vector<ObjectId> rendering_;   // cameras being drawn, outermost first
+    bool framePhase_ = false;           // within Render
 };
 
 }  // namespace rc

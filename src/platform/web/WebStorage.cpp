@@ -11,6 +11,7 @@ namespace {
 struct State {
     std::string folder;
     std::function<void()> ready;
+    std::function<void()> listener;
     bool mounted = false;     // read back from IndexedDB at the start
     bool persistent = false;  // and every write-back since has gone through
     bool syncing = false;
@@ -92,6 +93,10 @@ EM_JS(void, rc_web_storage_write_back, (), {
 
 namespace rc {
 
+void WebStorage::SetListener(std::function<void()> listener) {
+    TheState().listener = std::move(listener);
+}
+
 void WebStorage::Mount(const std::string& folder, std::function<void()> ready) {
     State& s = TheState();
     s.folder = folder;
@@ -134,6 +139,7 @@ void WebStorage::Completed(bool reading, bool ok, const std::string& message, do
         s.persistent = ok;
         s.problem = ok ? "" : message;
         s.lastSyncMs = ok ? nowMs : -1;
+        if (s.listener) s.listener();
         if (auto ready = std::exchange(s.ready, {})) ready();
         return;
     }
@@ -147,6 +153,7 @@ void WebStorage::Completed(bool reading, bool ok, const std::string& message, do
         s.persistent = false;
         s.problem = message;
     }
+    if (s.listener) s.listener();
     if (std::exchange(s.again, false)) Tick(nowMs, true);
 }
 

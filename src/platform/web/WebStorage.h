@@ -29,6 +29,9 @@ public:
     // the one under way, which may have started before the latest change.
     static void Tick(double nowMs, bool urgent = false);
 
+    // Runs after every read or write-back has completed (the page mirrors the storage's state).
+    static void SetListener(std::function<void()> listener);
+
     // Called by the page's script (exported): the outcome of a read or write-back.
     static void Completed(bool reading, bool ok, const std::string& message, double nowMs);
 };

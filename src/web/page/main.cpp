@@ -35,7 +35,10 @@ std::unique_ptr<rc::WebRuntime> runtime;
 rc::WebRuntime::Options options;
 std::string answer;  // what the last call from the page's script returns
 
+const char* shownState = "loading";
+
 void PublishState(const char* state) {
+    shownState = state;
     rc_web_publish(state, static_cast<double>(runtime ? runtime->frames() : 0), rc::WebStorage::persistent(),
                    rc::WebStorage::problem().c_str(), rc::WebStorage::lastSyncMs(),
                    runtime && runtime->ended() ? runtime->exitCode() : -1);
@@ -108,6 +111,8 @@ int main() {
     rc::RegisterGameComponentTypes();
     rc::Log::SetTranscript(&std::cout, rc::LogLevel::Info);
     PublishState("loading");
+    // Write-backs complete after the loop may have stopped: each one updates what the page shows.
+    rc::WebStorage::SetListener([] { PublishState(shownState); });
     std::string error;
     if (!rc::WebRuntime::ParseOptions(rc::WebPage::QueryParameters(), rc::GameScenes(), options, error)) {
         Fail(error);

@@ -329,6 +329,26 @@ private:
     Color color_;
 };
 
+// A frame that is not drawn still runs its cameras' post-render, but paints nothing; a camera rendered on
+// request draws all the same.
+TEST_F(CameraRenderTest, AFrameNotDrawnRunsPostRenderButPaintsNothing) {
+    RenderSystem& render = RenderSystem::Of(*engine);
+    Camera& frame = MakeRenderingCamera("frame", 0, Color::Red());
+    Step();
+    ASSERT_EQ(target->GetPixel(5, 5), Color::Red());
+    frame.backgroundColor = Color::Blue();
+    render.drawsFrames = false;
+    notes.clear();
+    Step();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].object, "frame");
+    EXPECT_EQ(target->GetPixel(5, 5), Color::Red()) << "the frame's camera painted";
+    frame.Render();
+    EXPECT_EQ(target->GetPixel(5, 5), Color::Blue()) << "a render on request did not paint";
+
+    render.drawsFrames = true;
+}
+
 // A request for a real renderer reaches the runtime's provider once while the headless backend draws, and
 // says whether a real one draws afterwards.
 TEST_F(CameraRenderTest, ARendererRequestAsksTheProviderOnceWhileHeadless) {
