@@ -16,6 +16,7 @@
 #include "platform/render/GlOverlay.h"
 #include "platform/render/GlRenderTargets.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/render/GlSortPass.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/scene/Camera.h"
@@ -56,6 +57,8 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::string& error) : engine_(e
     if (draw_->valid()) sky_ = GlProgram(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error);
     if (sky_.valid()) lines_ = GlProgram(GlShaders::kLineVertex, GlShaders::kLineFragment, error);
     if (!lines_.valid()) return;
+    shadows_ = std::make_unique<GlShadowPass>(error);
+    if (!shadows_->valid()) return;
     std::string overlayError;
     overlay_ = std::make_unique<GlOverlay>(overlayError);
     if (!overlay_->valid()) {
@@ -156,6 +159,19 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     // What the camera does not paint over keeps the target's pixels as they are now.
     if (!clearsColor || !whole) targets_->UploadIfStale(t, target);
 
+    // Gather, sort, the shadow map, draw.
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+
+    gather_->Run(camera, viewProjection, *draws_);
+    GlSortPass::Run(*draws_);
+    if (measure) {
+        stats.traverseSeconds += SecondsSince(start);
+        start = SteadyClock::now();
+    }
+    draw_->Prepare(*draws_);
+    const bool shadowed = shadows_->Run(*draws_, camera, *draw_);
+
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glViewport(x0, y0, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -168,22 +184,10 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-
-    // Gather, sort, draw.
-    const Matrix4x4 view = camera.worldToCameraMatrix();
-    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
-
-    gather_->Run(camera, viewProjection, *draws_);
-    GlSortPass::Run(*draws_);
-    if (measure) {
-        stats.traverseSeconds += SecondsSince(start);
-        start = SteadyClock::now();
-    }
-
     if (camera.clearFlags == CameraClearFlags::Skybox && settings.skybox)
         DrawSky(camera, *settings.skybox, viewProjection);
     draw_->Run(*draws_, viewProjection, camera.transform().position(), camera.transform().forward(), settings,
-               stats.drawCalls, stats.triangles);
+               shadowed ? shadows_.get() : nullptr, stats.drawCalls, stats.triangles);
     glDisable(GL_SCISSOR_TEST);
     if (measure) {
         glFinish();

@@ -10,7 +10,10 @@ namespace rc::GlShaders {
 // lights and the fog factor are worked out per vertex and interpolated: those cost a loop per pixel
 // otherwise, which on a CPU rasteriser is most of a frame. Unlit draws skip the lights. Faces are lit on the
 // side the camera sees, so meshes of either winding look right. Drawn instanced: each instance brings its
-// model matrix, normal matrix and colour.
+// model matrix, normal matrix and colour. The first directional light casts shadows when uShadowed is set:
+// uShadowMatrix takes a world point into the shadow map (x, y, depth in 0..1), the point first pushed off
+// its surface toward the light by uShadowParams.x (against acne on slopes), and the shadow fades out over
+// the last stretch before uShadowParams.y along the view (by uShadowParams.z).
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 const int kMaxLights = 8;
 layout(location = 0) in vec3 aPosition;
@@ -34,12 +37,16 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;  // density, start, end
+uniform bool uShadowed;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadowParams;  // normal offset, shadow distance, fade rate
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vVertexLight;
 out float vFog;
+out vec4 vShadow;  // xyz: shadow map coordinates; w: how far the shadow has faded (1: gone)
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -70,6 +77,14 @@ void main() {
         else vFog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
         vFog = clamp(vFog, 0.0, 1.0);
     }
+    vShadow = vec4(0.0, 0.0, 0.0, 1.0);
+    if (uLit && uShadowed) {
+        vec3 n = normalize(vNormal);
+        if (dot(n, uLightDirection[0]) > 0.0) n = -n;
+        vShadow.xyz = (uShadowMatrix * vec4(vWorld + n * uShadowParams.x, 1.0)).xyz;
+        float z = dot(vWorld - uCameraPosition, uCameraForward);
+        vShadow.w = clamp((z - uShadowParams.y) * uShadowParams.z + 1.0, 0.0, 1.0);
+    }
     gl_Position = uViewProjection * world;
 }
 )";
@@ -82,6 +97,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vVertexLight;
 in float vFog;
+in vec4 vShadow;
 uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform bool uLit;
@@ -93,7 +109,20 @@ uniform vec3 uLightColor[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform int uFogMode;
 uniform vec3 uFogColor;
+uniform bool uShadowed;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // one texel of the map
 out vec4 outColor;
+// How much of the first directional light reaches the point: four bilinear depth comparisons half a texel
+// around it (percentage-closer filtering), nothing outside the map.
+float Sunlit() {
+    vec3 p = vShadow.xyz;
+    if (vShadow.w >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 d = uShadowTexel * 0.5;
+    float s = texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, p.z)) + texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, p.z)) +
+              texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, p.z)) + texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, p.z));
+    return mix(s * 0.25, 1.0, vShadow.w);
+}
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
@@ -111,13 +140,28 @@ void main() {
         vec3 light = uAmbient + vVertexLight;
         for (int i = 0; i < uDirectionalCount; ++i) {
             if ((uLightMask & (1 << i)) == 0) continue;
-            light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+            float lambert = max(dot(n, -uLightDirection[i]), 0.0);
+            if (i == 0 && uShadowed && lambert > 0.0) lambert *= Sunlit();
+            light += uLightColor[i] * lambert;
         }
         rgb *= light;
     }
     if (uFogMode != 0) rgb = mix(uFogColor, rgb, vFog);
     outColor = vec4(rgb, base.a);
 }
+)";
+
+// The shadow map's depth pass: the casters' depth as the main directional light sees them.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
 )";
 
 // The sky of cameras that clear to it: a gradient from the ground colour through the horizon to the sky

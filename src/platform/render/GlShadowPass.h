@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Matrix4x4.h"
+#include "platform/render/GlProgram.h"
+
+namespace rc {
+
+class Camera;
+class GlDrawPass;
+struct GlCameraDraws;
+
+// The shadow map of a camera's picture: the depth of the opaque meshes as the first directional light sees
+// them, over the part of the view nearer than kDistance (a sphere around that slice of the view frustum,
+// moved in whole texels so that shadows do not crawl as the camera moves). Terrains, sprites and particles
+// do not cast (a terrain's triangles would cost more than the rest of the frame); everything lit receives.
+// The map is a depth texture compared in the surface shader (PCF). Needs the renderer's context current.
+class GlShadowPass {
+public:
+    static constexpr int kMapSize = 1024;
+    static constexpr float kDistance = 50;  // along the view
+    static constexpr float kFade = 8;       // the shadow fades out over the last stretch
+
+    // Compiles the depth program and makes the map; on failure valid() is false and `error` says why.
+    explicit GlShadowPass(std::string& error);
+    ~GlShadowPass();
+    GlShadowPass(const GlShadowPass&) = delete;
+    GlShadowPass& operator=(const GlShadowPass&) = delete;
+
+    bool valid() const { return program_.valid() && fbo_ != 0; }
+
+    // Draws the casters among the camera's opaque draws, whose instances `drawPass` has uploaded. False
+    // (and nothing drawn) when the first light is not directional or nothing casts. Leaves the map's frame
+    // buffer bound.
+    bool Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass);
+
+    // World to shadow map coordinates (x, y and depth in 0..1), as of the last Run that drew.
+    const Matrix4x4& shadowMatrix() const { return shadowMatrix_; }
+    // How far receivers are pushed toward the light before the lookup, in world units: 1.5 texels.
+    float normalOffset() const { return normalOffset_; }
+    unsigned texture() const { return texture_; }
+
+    // The light's view and projection for a view slice bounded by the sphere at `centre` of `radius`,
+    // light shining along `direction`: x and y across the sphere, depth from `radius` before it (toward the
+    // light, for casters outside the slice) to its far side, all in -1..1. The centre is moved so that it
+    // falls on whole texels of a kMapSize map.
+    static Matrix4x4 LightViewProjection(Vector3 direction, Vector3 centre, float radius);
+
+private:
+    GlProgram program_;
+    int lightViewProjection_ = -1;
+    unsigned fbo_ = 0, texture_ = 0;
+    Matrix4x4 shadowMatrix_ = Matrix4x4::Identity();
+    float normalOffset_ = 0;
+};
+
+}  // namespace rc
