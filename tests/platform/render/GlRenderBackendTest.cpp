@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Mathf.h"
 #include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
 #include "platform/render/Gl.h"
@@ -381,6 +382,30 @@ TEST_F(GlRenderBackendTest, AToolkitLabelDrawsInItsScreenRectangle) {
     Step();
     backend->DrawOverlay();
     EXPECT_EQ(countIn(0, 0, kWidth, kHeight), 0);
+}
+
+TEST_F(GlRenderBackendTest, ABoxCastsItsShadowOnTheGroundAndTheGroundIsEvenElsewhere) {
+    // Looking straight down on a white ground; the sun comes in at 45 degrees from the front, so a box 2 m up
+    // throws its shadow 2 m further along z.
+    camera->transform().localPosition = {0, 10, 0};
+    camera->transform().SetLocalEulerAngles({90, 0, 0});
+    engine->Find("Sun")->transform().SetLocalEulerAngles({45, 0, 0});
+    Cube({0, 0, 0}, Color::White()).transform().localScale = {30, 0.1f, 30};
+    SceneObject& box = Cube({0, 2.05f, 0}, Color::White());
+    Step();
+    auto at = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({x, 0.05f, z});
+        return Screen().GetPixel(Mathf::RoundToInt(p.x), Mathf::RoundToInt(p.y));
+    };
+    const Color shaded = at(0, 2), lit = at(0, -2);
+    EXPECT_LT(shaded.r, lit.r * 0.7f) << "the box's shadow";
+    // No acne, no gaps: the lit ground is one colour, up to the box's shadow.
+    for (float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f})
+        for (float z : {-3.0f, -1.0f, 3.5f}) EXPECT_LE(Distance(at(x, z), lit), 3) << x << ", " << z;
+    // Without the box, the ground where the shadow was is lit like the rest.
+    box.SetActive(false);
+    Step();
+    EXPECT_LE(Distance(at(0, 2), lit), 3);
 }
 
 }  // namespace
