@@ -172,7 +172,11 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     draw_->Prepare(*draws_);
     const bool shadowed = shadows_->Run(*draws_, camera, *draw_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // A camera that paints the whole target draws anti-aliased into its multisampled twin; others draw on
+    // top of what is there, depth included.
+    const bool multisample = clearsColor && whole && targets_->Multisampled(t) != 0;
+    if (!multisample) targets_->ResolveDepth(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample ? t.msaaFbo : t.fbo);
     glViewport(x0, y0, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, w, h);
@@ -189,6 +193,7 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     draw_->Run(*draws_, viewProjection, camera.transform().position(), camera.transform().forward(), settings,
                shadowed ? shadows_.get() : nullptr, stats.drawCalls, stats.triangles);
     glDisable(GL_SCISSOR_TEST);
+    if (multisample) targets_->Resolve(t);
     if (measure) {
         glFinish();
         stats.drawSeconds += SecondsSince(start);
@@ -218,6 +223,7 @@ void GlRenderBackend::DrawLines(const Camera& camera, RenderTexture& target,
     glViewport(x0, y0, Mathf::RoundToInt(pr.xMax()) - x0, Mathf::RoundToInt(pr.yMax()) - y0);
     // OnPostRender may have changed the pixels (a camera rendering in between); take them as they are.
     targets_->UploadIfStale(t, target);
+    targets_->ResolveDepth(t);
     lines_.Use();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glUniformMatrix4fv(lines_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());

@@ -7,8 +7,9 @@ namespace rc::GlShaders {
 
 // Meshes, terrains, sprites and particles: the ambient light, the enabled lights (Lambert), the main texture
 // and the scene's fog. As in mobile renderers, directional lights are lit per pixel while point and spot
-// lights and the fog factor are worked out per vertex and interpolated: those cost a loop per pixel
-// otherwise, which on a CPU rasteriser is most of a frame. Unlit draws skip the lights. Faces are lit on the
+// lights are worked out per vertex and interpolated: those cost a loop per pixel otherwise, which on a CPU
+// rasteriser is most of a frame. The fog is per pixel: its curve across a large face (a ground, a road) is
+// far from the straight line between its corners' values. Unlit draws skip the lights. Faces are lit on the
 // side the camera sees, so meshes of either winding look right. Drawn instanced: each instance brings its
 // model matrix, normal matrix and colour. The first directional light casts shadows when uShadowed is set:
 // uShadowMatrix takes a world point into the shadow map (x, y, depth in 0..1), the point first pushed off
@@ -45,7 +46,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vVertexLight;
-out float vFog;
+out float vViewDepth;  // along the view, for the fog: exact when interpolated, unlike the fog itself
 out vec4 vShadow;  // xyz: shadow map coordinates; w: how far the shadow has faded (1: gone)
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -69,14 +70,7 @@ void main() {
             vVertexLight += uLightColor[i] * attenuation * max(dot(n, toLight), 0.0);
         }
     }
-    vFog = 1.0;
-    if (uFogMode != 0) {
-        float z = dot(vWorld - uCameraPosition, uCameraForward);
-        if (uFogMode == 1) vFog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
-        else if (uFogMode == 2) vFog = exp(-uFogParams.x * z);
-        else vFog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
-        vFog = clamp(vFog, 0.0, 1.0);
-    }
+    vViewDepth = dot(vWorld - uCameraPosition, uCameraForward);
     vShadow = vec4(0.0, 0.0, 0.0, 1.0);
     if (uLit && uShadowed) {
         vec3 n = normalize(vNormal);
@@ -96,7 +90,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vVertexLight;
-in float vFog;
+in float vViewDepth;
 in vec4 vShadow;
 uniform bool uTextured;
 uniform sampler2D uTexture;
@@ -109,6 +103,7 @@ uniform vec3 uLightColor[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform int uFogMode;
 uniform vec3 uFogColor;
+uniform vec3 uFogParams;
 uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // one texel of the map
@@ -146,7 +141,13 @@ void main() {
         }
         rgb *= light;
     }
-    if (uFogMode != 0) rgb = mix(uFogColor, rgb, vFog);
+    if (uFogMode != 0) {
+        float z = vViewDepth, fog;
+        if (uFogMode == 1) fog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
+        else if (uFogMode == 2) fog = exp(-uFogParams.x * z);
+        else fog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
+        rgb = mix(uFogColor, rgb, clamp(fog, 0.0, 1.0));
+    }
     outColor = vec4(rgb, base.a);
 }
 )";
