@@ -14,6 +14,12 @@
 
 namespace rc {
 
+namespace {
+Vector3 Abs(Vector3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
+}  // namespace
+
 GlShadowPass::GlShadowPass(std::string& error)
     : program_(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) {
     if (!program_.valid()) return;
@@ -49,27 +55,38 @@ GlShadowPass::~GlShadowPass() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-Matrix4x4 GlShadowPass::LightViewProjection(Vector3 direction, Vector3 centre, float radius) {
-    const Vector3 f = direction.Normalized();
-    const Vector3 helper = std::abs(f.y) < 0.99f ? Vector3::Up() : Vector3::Right();
-    const Vector3 r = Vector3::Cross(helper, f).Normalized();
-    const Vector3 u = Vector3::Cross(f, r);
-    // Whole texels across the light's view, so that the map's samples stay where they were in the world.
-    const float texel = 2 * radius / kMapSize;
-    const float cr = Vector3::Dot(r, centre), cu = Vector3::Dot(u, centre);
-    centre = centre + r * (std::floor(cr / texel) * texel - cr) + u * (std::floor(cu / texel) * texel - cu);
-    const float zNear = -2 * radius, zFar = radius;  // relative to the centre, along the light
-    const float k = 2 / (zFar - zNear);
+Matrix4x4 GlShadowPass::LightViewProjection(Vector3 direction, Vector3 lo, Vector3 hi) {
+    const LightAxes a = LightAxes::Along(direction);
+    // A square of whole texels across, and its centre on whole texels, so that a steady scene keeps its
+    // samples where they were in the world as the camera moves.
+    const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1e-3f}) * 8) / 8;
+    const float texel = side / kMapSize;
+    const float cx = std::round((lo.x + hi.x) * 0.5f / texel) * texel;
+    const float cy = std::round((lo.y + hi.y) * 0.5f / texel) * texel;
+    const float k = 2 / std::max(hi.z - lo.z, 1e-3f);
     Matrix4x4 m = Matrix4x4::Identity();
-    const Vector3 axes[3] = {r / radius, u / radius, f * k};
-    const float offsets[3] = {0, 0, -zNear * k - 1};
+    const Vector3 axes[3] = {a.right * (2 / side), a.up * (2 / side), a.forward * k};
+    const float offsets[3] = {-cx * 2 / side, -cy * 2 / side, -lo.z * k - 1};
     for (int row = 0; row < 3; ++row) {
         m(row, 0) = axes[row].x;
         m(row, 1) = axes[row].y;
         m(row, 2) = axes[row].z;
-        m(row, 3) = -Vector3::Dot(axes[row], centre) + offsets[row];
+        m(row, 3) = offsets[row];
     }
     return m;
+}
+
+GlShadowPass::LightAxes GlShadowPass::LightAxes::Along(Vector3 direction) {
+    LightAxes a;
+    a.forward = direction.Normalized();
+    const Vector3 helper = std::abs(a.forward.y) < 0.99f ? Vector3::Up() : Vector3::Right();
+    a.right = Vector3::Cross(helper, a.forward).Normalized();
+    a.up = Vector3::Cross(a.forward, a.right);
+    return a;
+}
+
+Vector3 GlShadowPass::LightAxes::Of(Vector3 world) const {
+    return {Vector3::Dot(right, world), Vector3::Dot(up, world), Vector3::Dot(forward, world)};
 }
 
 bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass) {
@@ -77,7 +94,6 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     auto casts = [&](const GlCameraDraws::Draw& d) {
         return d.castsShadow && (draws.defaultSun || (d.lightMask & 1));
     };
-    if (std::none_of(draws.opaque.begin(), draws.opaque.end(), casts)) return false;
 
     // The slice of the view frustum that gets shadows, and a sphere around it.
     const Transform& t = camera.transform();
@@ -95,17 +111,45 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     for (const Vector3& c : corners) centre = centre + c / 8;
     float radius = 0;
     for (const Vector3& c : corners) radius = std::max(radius, Vector3::Distance(c, centre));
-    radius = std::ceil(radius * 4) / 4;  // steady while the camera's lens is
-    if (radius <= 0) return false;
 
-    const Matrix4x4 lightViewProjection = LightViewProjection(draws.lights[0].direction, centre, radius);
+    // The map covers, across the light, the casters' bounds within that sphere (their shadows fall along
+    // the light, so they lie within it too), and in depth from the nearest caster to the sphere's far side:
+    // a truck alone gets the whole map.
+    const LightAxes axes = LightAxes::Along(draws.lights[0].direction);
+    const Vector3 sphere = axes.Of(centre);
+    constexpr float kHuge = 1e30f;
+    Vector3 lo(kHuge, kHuge, kHuge), hi(-kHuge, -kHuge, -kHuge);
+    for (const GlCameraDraws::Draw& d : draws.opaque) {
+        if (!casts(d)) continue;
+        const Vector3 half = (d.buffers->boundsMax - d.buffers->boundsMin) * 0.5f;
+        const Vector3 mid = d.model.MultiplyPoint3x4((d.buffers->boundsMin + d.buffers->boundsMax) * 0.5f);
+        Vector3 world;  // the world box's half extents
+        for (int row = 0; row < 3; ++row) {
+            const float e = std::abs(d.model(row, 0)) * half.x + std::abs(d.model(row, 1)) * half.y +
+                            std::abs(d.model(row, 2)) * half.z;
+            (row == 0 ? world.x : row == 1 ? world.y : world.z) = e;
+        }
+        const Vector3 c = axes.Of(mid);
+        const Vector3 extent(Vector3::Dot(Abs(axes.right), world), Vector3::Dot(Abs(axes.up), world),
+                             Vector3::Dot(Abs(axes.forward), world));
+        lo = Vector3(std::min(lo.x, c.x - extent.x), std::min(lo.y, c.y - extent.y),
+                     std::min(lo.z, c.z - extent.z));
+        hi = Vector3(std::max(hi.x, c.x + extent.x), std::max(hi.y, c.y + extent.y),
+                     std::max(hi.z, c.z + extent.z));
+    }
+    lo = Vector3(std::max(lo.x, sphere.x - radius), std::max(lo.y, sphere.y - radius), lo.z);
+    hi = Vector3(std::min(hi.x, sphere.x + radius), std::min(hi.y, sphere.y + radius), sphere.z + radius);
+    if (lo.x >= hi.x || lo.y >= hi.y || lo.z >= hi.z) return false;  // nothing casts into the slice
+    lo.z -= 0.5f;                                                    // room for the slope offset
+
+    const Matrix4x4 lightViewProjection = LightViewProjection(draws.lights[0].direction, lo, hi);
     Matrix4x4 toMap = Matrix4x4::Identity();
     for (int row = 0; row < 3; ++row) {
         toMap(row, row) = 0.5f;
         toMap(row, 3) = 0.5f;
     }
     shadowMatrix_ = toMap * lightViewProjection;
-    normalOffset_ = 1.5f * 2 * radius / kMapSize;
+    normalOffset_ = 1.5f * 2 / lightViewProjection(0, 0) / kMapSize;  // 1.5 texels
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, kMapSize, kMapSize);

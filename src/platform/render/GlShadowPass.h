@@ -12,10 +12,11 @@ class GlDrawPass;
 struct GlCameraDraws;
 
 // The shadow map of a camera's picture: the depth of the opaque meshes as the first directional light sees
-// them, over the part of the view nearer than kDistance (a sphere around that slice of the view frustum,
-// moved in whole texels so that shadows do not crawl as the camera moves). Terrains, sprites and particles
-// do not cast (a terrain's triangles would cost more than the rest of the frame); everything lit receives.
-// The map is a depth texture compared in the surface shader (PCF). Needs the renderer's context current.
+// them, over the part of the view nearer than kDistance (a sphere around that slice of the view frustum),
+// narrowed to where the casters are, on whole texels so that still shadows do not crawl. Terrains, sprites
+// and particles do not cast (a terrain's triangles would cost more than the rest of the frame); everything
+// lit receives. The map is a depth texture compared in the surface shader (PCF). Needs the renderer's context
+// current.
 class GlShadowPass {
 public:
     static constexpr int kMapSize = 1024;
@@ -41,11 +42,16 @@ public:
     float normalOffset() const { return normalOffset_; }
     unsigned texture() const { return texture_; }
 
-    // The light's view and projection for a view slice bounded by the sphere at `centre` of `radius`,
-    // light shining along `direction`: x and y across the sphere, depth from `radius` before it (toward the
-    // light, for casters outside the slice) to its far side, all in -1..1. The centre is moved so that it
-    // falls on whole texels of a kMapSize map.
-    static Matrix4x4 LightViewProjection(Vector3 direction, Vector3 centre, float radius);
+    // The light's view and projection for a box given in the light's axes (LightAxes::Of) from `lo` to
+    // `hi`: x and y across a square of whole texels around it, depth from lo.z to hi.z, all in -1..1.
+    static Matrix4x4 LightViewProjection(Vector3 direction, Vector3 lo, Vector3 hi);
+
+    // Axes across the light (right, up) and along it (forward, where it shines).
+    struct LightAxes {
+        Vector3 right, up, forward;
+        static LightAxes Along(Vector3 direction);
+        Vector3 Of(Vector3 world) const;  // a world point in these axes
+    };
 
 private:
     GlProgram program_;
