@@ -38,7 +38,7 @@ struct GlDrawPass::Uniforms {
     int viewProjection, textured, texture, lit, ambient, lightCount, directionalCount, lightMask;
     int lightType, lightPosition, lightDirection, lightColor, lightRange, lightCone;
     int cameraPosition, cameraForward, fogMode, fogColor, fogParams;
-    int shadowed, shadowMatrix, shadowParams, shadowMap, shadowTexel;
+    int shadowed, shadowMatrix, shadowParams, shadowMap;
 };
 
 namespace {
@@ -60,7 +60,7 @@ GlDrawPass::GlDrawPass(std::string& error)
                                              s.Uniform("uFogMode"),          s.Uniform("uFogColor"),
                                              s.Uniform("uFogParams"),        s.Uniform("uShadowed"),
                                              s.Uniform("uShadowMatrix"),     s.Uniform("uShadowParams"),
-                                             s.Uniform("uShadowMap"),        s.Uniform("uShadowTexel")});
+                                             s.Uniform("uShadowMap")});
     glGenBuffers(1, &instanceVbo_);
 }
 
@@ -139,11 +139,9 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
     glUniform1i(u.texture, 0);
     // The shadow sampler keeps a unit of its own: a unit may not serve two kinds of sampler.
     glUniform1i(u.shadowMap, 1);
-    glUniform1i(u.shadowed, shadow != nullptr);
     if (shadow) {
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadow->shadowMatrix().m.data());
         glUniform3f(u.shadowParams, shadow->normalOffset(), GlShadowPass::kDistance, 1 / GlShadowPass::kFade);
-        glUniform2f(u.shadowTexel, 1.0f / GlShadowPass::kMapSize, 1.0f / GlShadowPass::kMapSize);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow->texture());
     }
@@ -158,6 +156,8 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
                a.lit == b.lit && a.lightMask == b.lightMask;
     };
     std::size_t instance = 0;
+    bool shadowedNow = false;
+    glUniform1i(u.shadowed, 0);
     auto issue = [&](const std::vector<Draw>& list) {
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i + 1;
@@ -167,6 +167,13 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
             glBindTexture(GL_TEXTURE_2D, d.texture);
             glUniform1i(u.lit, d.lit);
             glUniform1i(u.lightMask, draws.defaultSun ? 1 : d.lightMask);
+            bool reached = false;
+            if (shadow && d.lit)
+                for (std::size_t k = i; k < end && !reached; ++k) reached = shadow->Reaches(list[k]);
+            if (reached != shadowedNow) {
+                glUniform1i(u.shadowed, reached);
+                shadowedNow = reached;
+            }
             glBindVertexArray(d.buffers->vao);
             BindInstances(instance);
             const auto count = static_cast<GLsizei>(end - i);

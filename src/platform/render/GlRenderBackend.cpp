@@ -1,7 +1,9 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +83,7 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::string& error) : engine_(e
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
+    antiAliasing = DefaultAntiAliasing();
     valid_ = true;
 }
 
@@ -96,6 +99,22 @@ GlRenderBackend* GlRenderBackend::Install(Engine& engine, std::string& error) {
     GlRenderBackend* out = backend.get();
     RenderSystem::Of(engine).SetBackend(std::move(backend));
     return out;
+}
+
+int GlRenderBackend::DefaultAntiAliasing() {
+    if (const char* env = std::getenv("ROCKETCITY_MSAA"); env && *env) {
+        const std::string_view v = env;
+        if (v == "0" || v == "1") return 1;
+        if (v == "2" || v == "4" || v == "8") return v[0] - '0';
+        Log::Warning("renderer: ROCKETCITY_MSAA is '" + std::string(v) +
+                     "', not 0, 2, 4 or 8; anti-aliasing is chosen by the GL instead");
+    }
+    // A rasteriser on the CPU takes twice as long over a frame with four samples a pixel.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (name.find(software) != std::string_view::npos) return 1;
+    return 4;
 }
 
 FontAtlas& GlRenderBackend::font() {
@@ -174,7 +193,7 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
 
     // A camera that paints the whole target draws anti-aliased into its multisampled twin; others draw on
     // top of what is there, depth included.
-    const bool multisample = clearsColor && whole && targets_->Multisampled(t) != 0;
+    const bool multisample = clearsColor && whole && targets_->Multisampled(t, antiAliasing) != 0;
     if (!multisample) targets_->ResolveDepth(t);
     glBindFramebuffer(GL_FRAMEBUFFER, multisample ? t.msaaFbo : t.fbo);
     glViewport(x0, y0, w, h);

@@ -75,6 +75,12 @@ public:
     // width x height.
     void PresentTo(int width, int height);
 
+    // Samples a pixel of the camera pictures (anti-aliasing; 1: none), for cameras that paint their whole
+    // target. By default $ROCKETCITY_MSAA (0, 2, 4 or 8) when set, else 4 on a GPU and 1 on a rasteriser
+    // that runs on the CPU (llvmpipe, SwiftShader), where four samples double the frame's cost.
+    int antiAliasing = 1;
+    static int DefaultAntiAliasing();  // needs the context current
+
     bool measure = false;
     Stats stats;  // summed since the last ResetStats
     void ResetStats() { stats = {}; }

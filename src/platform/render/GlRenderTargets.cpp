@@ -63,14 +63,16 @@ GlRenderTargets::Target& GlRenderTargets::For(const RenderTexture& texture) {
     return t;
 }
 
-unsigned GlRenderTargets::Multisampled(Target& t) {
-    if (samples_ < 0) {
+unsigned GlRenderTargets::Multisampled(Target& t, int samples) {
+    if (maxSamples_ < 0) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        samples_ = std::min(4, static_cast<int>(most));
+        maxSamples_ = static_cast<int>(most);
     }
-    if (samples_ < 2 || !t.complete) return 0;
-    if (t.msaaFbo && t.msaaWidth == t.width && t.msaaHeight == t.height) return t.msaaFbo;
+    samples = std::min(samples, maxSamples_);
+    if (samples < 2 || !t.complete) return 0;
+    if (t.msaaFbo && t.msaaWidth == t.width && t.msaaHeight == t.height && t.msaaSamples == samples)
+        return t.msaaFbo;
     if (!t.msaaFbo) {
         glGenFramebuffers(1, &t.msaaFbo);
         glGenRenderbuffers(1, &t.msaaColor);
@@ -78,11 +80,12 @@ unsigned GlRenderTargets::Multisampled(Target& t) {
     }
     t.msaaWidth = t.width;
     t.msaaHeight = t.height;
+    t.msaaSamples = samples;
     t.msaaDepthPending = false;
     glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, t.width, t.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.width, t.height);
     glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.width, t.height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
@@ -92,7 +95,7 @@ unsigned GlRenderTargets::Multisampled(Target& t) {
         glDeleteRenderbuffers(1, &t.msaaColor);
         glDeleteRenderbuffers(1, &t.msaaDepth);
         t.msaaFbo = t.msaaColor = t.msaaDepth = 0;
-        t.msaaWidth = t.msaaHeight = 0;
+        t.msaaWidth = t.msaaHeight = t.msaaSamples = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     return t.msaaFbo;

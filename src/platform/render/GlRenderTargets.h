@@ -10,7 +10,7 @@ namespace rc {
 class RenderTexture;
 
 // The frame buffers that cameras draw into, one per render texture (the screen's image among them), of the
-// texture's size, each with a 4x multisampled twin for anti-aliased camera pictures. Pictures stay on the GPU
+// texture's size, each with a multisampled twin for anti-aliased camera pictures. Pictures stay on the GPU
 // until they are read: a drawn texture gets a pending fetch that its first read carries out, and a frame
 // buffer freed before its picture was fetched saves the picture first. Needs the renderer's context current.
 class GlRenderTargets {
@@ -21,7 +21,7 @@ public:
         // The multisampled frame buffer that cameras covering the whole target draw into, resolved into
         // `fbo` after each; its depth is copied over only when something draws into `fbo` on top.
         unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-        int msaaWidth = 0, msaaHeight = 0;
+        int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
         bool msaaDepthPending = false;
         long long lastUse = 0;
         bool pending = false;   // the texture has not fetched the frame buffer's picture yet
@@ -41,8 +41,9 @@ public:
 
     // The texture's frame buffer, made or resized to the texture's size (with an error when the GL cannot).
     Target& For(const RenderTexture& texture);
-    // The target's multisampled frame buffer, made or resized on first use; 0 when the GL has none to give.
-    unsigned Multisampled(Target& target);
+    // The target's frame buffer of `samples` samples a pixel (at most the GL's limit), made or resized on
+    // first use; 0 when the GL has none to give or `samples` is below 2.
+    unsigned Multisampled(Target& target, int samples);
     // The multisampled picture into the target's own frame buffer (colour now, depth when it is needed).
     void Resolve(Target& target);
     // Before drawing into the target's own frame buffer on top of a multisampled picture: its depth too.
@@ -75,7 +76,7 @@ private:
     std::vector<uint8_t> rgba_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
     const RenderTexture* screenKey_ = nullptr;
-    int samples_ = -1;  // per pixel of multisampled frame buffers, once asked
+    int maxSamples_ = -1;  // the GL's limit, once asked
 };
 
 }  // namespace rc

@@ -106,17 +106,13 @@ uniform vec3 uFogColor;
 uniform vec3 uFogParams;
 uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;  // one texel of the map
 out vec4 outColor;
-// How much of the first directional light reaches the point: four bilinear depth comparisons half a texel
-// around it (percentage-closer filtering), nothing outside the map.
+// How much of the first directional light reaches the point: the map's bilinear depth comparison
+// (percentage-closer filtering of the four nearest texels), nothing outside the map.
 float Sunlit() {
     vec3 p = vShadow.xyz;
     if (vShadow.w >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 d = uShadowTexel * 0.5;
-    float s = texture(uShadowMap, vec3(p.x - d.x, p.y - d.y, p.z)) + texture(uShadowMap, vec3(p.x + d.x, p.y - d.y, p.z)) +
-              texture(uShadowMap, vec3(p.x - d.x, p.y + d.y, p.z)) + texture(uShadowMap, vec3(p.x + d.x, p.y + d.y, p.z));
-    return mix(s * 0.25, 1.0, vShadow.w);
+    return mix(texture(uShadowMap, p), 1.0, vShadow.w);
 }
 void main() {
     vec4 base = vColor;

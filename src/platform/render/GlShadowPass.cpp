@@ -89,6 +89,27 @@ Vector3 GlShadowPass::LightAxes::Of(Vector3 world) const {
     return {Vector3::Dot(right, world), Vector3::Dot(up, world), Vector3::Dot(forward, world)};
 }
 
+void GlShadowPass::LightAxes::Box(const GlCameraDraws::Draw& d, Vector3& centre, Vector3& extent) const {
+    const Vector3 half = (d.buffers->boundsMax - d.buffers->boundsMin) * 0.5f;
+    const Vector3 mid = d.model.MultiplyPoint3x4((d.buffers->boundsMin + d.buffers->boundsMax) * 0.5f);
+    Vector3 world;  // the world box's half extents
+    for (int row = 0; row < 3; ++row) {
+        const float e = std::abs(d.model(row, 0)) * half.x + std::abs(d.model(row, 1)) * half.y +
+                        std::abs(d.model(row, 2)) * half.z;
+        (row == 0 ? world.x : row == 1 ? world.y : world.z) = e;
+    }
+    centre = Of(mid);
+    extent = Vector3(Vector3::Dot(Abs(right), world), Vector3::Dot(Abs(up), world),
+                     Vector3::Dot(Abs(forward), world));
+}
+
+bool GlShadowPass::Reaches(const GlCameraDraws::Draw& d) const {
+    Vector3 c, extent;
+    axes_.Box(d, c, extent);
+    return c.x + extent.x > lo_.x && c.x - extent.x < hi_.x && c.y + extent.y > lo_.y &&
+           c.y - extent.y < hi_.y && c.z + extent.z > lo_.z;
+}
+
 bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass) {
     if (!valid() || draws.directionalCount == 0) return false;
     auto casts = [&](const GlCameraDraws::Draw& d) {
@@ -121,17 +142,8 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     Vector3 lo(kHuge, kHuge, kHuge), hi(-kHuge, -kHuge, -kHuge);
     for (const GlCameraDraws::Draw& d : draws.opaque) {
         if (!casts(d)) continue;
-        const Vector3 half = (d.buffers->boundsMax - d.buffers->boundsMin) * 0.5f;
-        const Vector3 mid = d.model.MultiplyPoint3x4((d.buffers->boundsMin + d.buffers->boundsMax) * 0.5f);
-        Vector3 world;  // the world box's half extents
-        for (int row = 0; row < 3; ++row) {
-            const float e = std::abs(d.model(row, 0)) * half.x + std::abs(d.model(row, 1)) * half.y +
-                            std::abs(d.model(row, 2)) * half.z;
-            (row == 0 ? world.x : row == 1 ? world.y : world.z) = e;
-        }
-        const Vector3 c = axes.Of(mid);
-        const Vector3 extent(Vector3::Dot(Abs(axes.right), world), Vector3::Dot(Abs(axes.up), world),
-                             Vector3::Dot(Abs(axes.forward), world));
+        Vector3 c, extent;
+        axes.Box(d, c, extent);
         lo = Vector3(std::min(lo.x, c.x - extent.x), std::min(lo.y, c.y - extent.y),
                      std::min(lo.z, c.z - extent.z));
         hi = Vector3(std::max(hi.x, c.x + extent.x), std::max(hi.y, c.y + extent.y),
@@ -140,7 +152,10 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     lo = Vector3(std::max(lo.x, sphere.x - radius), std::max(lo.y, sphere.y - radius), lo.z);
     hi = Vector3(std::min(hi.x, sphere.x + radius), std::min(hi.y, sphere.y + radius), sphere.z + radius);
     if (lo.x >= hi.x || lo.y >= hi.y || lo.z >= hi.z) return false;  // nothing casts into the slice
-    lo.z -= 0.5f;                                                    // room for the slope offset
+    axes_ = axes;
+    lo_ = lo;
+    hi_ = hi;
+    lo.z -= 0.5f;  // room for the slope offset
 
     const Matrix4x4 lightViewProjection = LightViewProjection(draws.lights[0].direction, lo, hi);
     Matrix4x4 toMap = Matrix4x4::Identity();

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "platform/core/Matrix4x4.h"
+#include "platform/render/GlCameraDraws.h"
 #include "platform/render/GlProgram.h"
 
 namespace rc {
 
 class Camera;
 class GlDrawPass;
-struct GlCameraDraws;
 
 // The shadow map of a camera's picture: the depth of the opaque meshes as the first directional light sees
 // them, over the part of the view nearer than kDistance (a sphere around that slice of the view frustum),
@@ -51,7 +51,13 @@ public:
         Vector3 right, up, forward;
         static LightAxes Along(Vector3 direction);
         Vector3 Of(Vector3 world) const;  // a world point in these axes
+        // The centre and half extents of a draw's bounds, as a box in these axes.
+        void Box(const GlCameraDraws::Draw& d, Vector3& centre, Vector3& extent) const;
     };
+
+    // Whether the draw's bounds reach into the map, as of the last Run that drew: draws outside it need
+    // not look shadows up (on a CPU rasteriser the lookups cost as much as the rest of the lighting).
+    bool Reaches(const GlCameraDraws::Draw& d) const;
 
 private:
     GlProgram program_;
@@ -59,6 +65,8 @@ private:
     unsigned fbo_ = 0, texture_ = 0;
     Matrix4x4 shadowMatrix_ = Matrix4x4::Identity();
     float normalOffset_ = 0;
+    LightAxes axes_;
+    Vector3 lo_, hi_;  // the map's box in axes_
 };
 
 }  // namespace rc

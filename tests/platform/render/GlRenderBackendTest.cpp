@@ -428,6 +428,7 @@ TEST_F(GlRenderBackendTest, ABoxCastsItsShadowOnTheGroundAndTheGroundIsEvenElsew
 
 TEST_F(GlRenderBackendTest, EdgesAreAntiAliasedAndMinifiedTexturesAveraged) {
     // A white square turned 20 degrees on the view: pixels along its slanted edges are partly covered.
+    backend->antiAliasing = 4;  // the CPU rasterisers of test machines get none by default
     SceneObject& square = Cube({0, 0, 3}, Color::White());
     square.GetComponent<MeshRenderer>()->SetSharedMaterial(Colored(Color::White(), "Unlit/Color"));
     square.transform().SetLocalEulerAngles({0, 0, 20});
