@@ -110,7 +110,8 @@ bool GlShadowPass::Reaches(const GlCameraDraws::Draw& d) const {
            c.y - extent.y < hi_.y && c.z + extent.z > lo_.z;
 }
 
-bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass) {
+bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass,
+                       long long& drawCalls) {
     if (!valid() || draws.directionalCount == 0) return false;
     auto casts = [&](const GlCameraDraws::Draw& d) {
         return d.castsShadow && (draws.defaultSun || (d.lightMask & 1));
@@ -192,6 +193,7 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
             glDrawElementsInstanced(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<std::size_t>(d.first) * sizeof(int)),
                                     static_cast<GLsizei>(end - i));
+            ++drawCalls;
         }
         i = end;
     }

@@ -33,8 +33,8 @@ public:
 
     // Draws the casters among the camera's opaque draws, whose instances `drawPass` has uploaded. False
     // (and nothing drawn) when the first light is not directional or nothing casts. Leaves the map's frame
-    // buffer bound.
-    bool Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass);
+    // buffer bound; adds the draw calls issued to `drawCalls`.
+    bool Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass, long long& drawCalls);
 
     // World to shadow map coordinates (x, y and depth in 0..1), as of the last Run that drew.
     const Matrix4x4& shadowMatrix() const { return shadowMatrix_; }
