@@ -189,7 +189,7 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
         start = SteadyClock::now();
     }
     draw_->Prepare(*draws_);
-    const bool shadowed = shadows_->Run(*draws_, camera, *draw_);
+    const bool shadowed = shadows_->Run(*draws_, camera, *draw_, stats.drawCalls);
 
     // A camera that paints the whole target draws anti-aliased into its multisampled twin; others draw on
     // top of what is there, depth included.

@@ -24,35 +24,36 @@ GlShadowPass::GlShadowPass(std::string& error)
     : program_(GlShaders::kShadowVertex, GlShaders::kShadowFragment, error) {
     if (!program_.valid()) return;
     lightViewProjection_ = program_.Uniform("uLightViewProjection");
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    // 24-bit depth as unsigned ints: a depth texture both OpenGL 3.3 and OpenGL ES 3.0 take.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the GL cannot draw into a depth texture for shadows";
-        glDeleteFramebuffers(1, &fbo_);
-        fbo_ = 0;
+    glGenTextures(kMaps, textures_);
+    glGenFramebuffers(kMaps, fbos_);
+    for (int i = 0; i < kMaps; ++i) {
+        glBindTexture(GL_TEXTURE_2D, textures_[i]);
+        // 24-bit depth as unsigned ints: a depth texture both OpenGL 3.3 and OpenGL ES 3.0 take.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbos_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, textures_[i], 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            error = "the GL cannot draw into a depth texture for shadows";
+            complete_ = false;
+        }
     }
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 GlShadowPass::~GlShadowPass() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (texture_) glDeleteTextures(1, &texture_);
+    glDeleteFramebuffers(kMaps, fbos_);
+    glDeleteTextures(kMaps, textures_);
 }
 
 Matrix4x4 GlShadowPass::LightViewProjection(Vector3 direction, Vector3 lo, Vector3 hi) {
@@ -167,7 +168,8 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     shadowMatrix_ = toMap * lightViewProjection;
     normalOffset_ = 1.5f * 2 / lightViewProjection(0, 0) / kMapSize;  // 1.5 texels
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    current_ = (current_ + 1) % kMaps;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbos_[current_]);
     glViewport(0, 0, kMapSize, kMapSize);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

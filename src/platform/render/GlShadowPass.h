@@ -29,7 +29,7 @@ public:
     GlShadowPass(const GlShadowPass&) = delete;
     GlShadowPass& operator=(const GlShadowPass&) = delete;
 
-    bool valid() const { return program_.valid() && fbo_ != 0; }
+    bool valid() const { return program_.valid() && complete_; }
 
     // Draws the casters among the camera's opaque draws, whose instances `drawPass` has uploaded. False
     // (and nothing drawn) when the first light is not directional or nothing casts. Leaves the map's frame
@@ -40,7 +40,7 @@ public:
     const Matrix4x4& shadowMatrix() const { return shadowMatrix_; }
     // How far receivers are pushed toward the light before the lookup, in world units: 1.5 texels.
     float normalOffset() const { return normalOffset_; }
-    unsigned texture() const { return texture_; }
+    unsigned texture() const { return textures_[current_]; }
 
     // The light's view and projection for a box given in the light's axes (LightAxes::Of) from `lo` to
     // `hi`: x and y across a square of whole texels around it, depth from lo.z to hi.z, all in -1..1.
@@ -62,7 +62,12 @@ public:
 private:
     GlProgram program_;
     int lightViewProjection_ = -1;
-    unsigned fbo_ = 0, texture_ = 0;
+    // Cameras take the maps in turn: drawing into a map that an earlier picture still reads would make a
+    // GL that queues its work (a CPU rasteriser, a tiler) wait for that picture to finish.
+    static constexpr int kMaps = 3;
+    unsigned fbos_[kMaps] = {}, textures_[kMaps] = {};
+    int current_ = 0;
+    bool complete_ = true;
     Matrix4x4 shadowMatrix_ = Matrix4x4::Identity();
     float normalOffset_ = 0;
     LightAxes axes_;
