@@ -29,12 +29,11 @@ struct Livery {
     const char* name;
     const char* title;
     Color color;
-    Color stripe;
 };
 constexpr std::array<Livery, LauncherTruckModel::kLiveryCount> kLiveries = {{
-    {"livery_desert", "Desert", {0.82f, 0.7f, 0.45f, 1}, {0.45f, 0.35f, 0.2f, 1}},
-    {"livery_forest", "Forest", {0.25f, 0.4f, 0.2f, 1}, {0.15f, 0.2f, 0.1f, 1}},
-    {"livery_arctic", "Arctic", {0.92f, 0.94f, 0.96f, 1}, {0.6f, 0.65f, 0.7f, 1}},
+    {"livery_desert", "Desert", {0.82f, 0.7f, 0.45f, 1}},
+    {"livery_forest", "Forest", {0.25f, 0.4f, 0.2f, 1}},
+    {"livery_arctic", "Arctic", {0.92f, 0.94f, 0.96f, 1}},
 }};
 
 const Livery& LiveryAt(int livery) {
@@ -216,7 +215,7 @@ std::shared_ptr<Texture2D> LauncherTruckModel::LiveryTexture(int livery) {
     auto t = std::make_shared<Texture2D>(8, 8, TextureFormat::RGB24);
     t->name = l.name;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) t->SetPixel(x, y, (y == 3 || y == 4) ? l.stripe : l.color);
+        for (int x = 0; x < 8; ++x) t->SetPixel(x, y, l.color);
     t->Apply();
     return t;
 }

@@ -28,7 +28,8 @@ public:
     // and file names ("Desert", "Forest", "Arctic"); the index wraps around.
     static std::string LiveryName(int livery);
     static std::string LiveryTitle(int livery);
-    // A new 8 × 8 texture of the livery: its colour with a darker stripe across the middle.
+    // A new 8 × 8 texture of the livery: its paint, even. Every face of the blocks shows the whole texture,
+    // so a pattern in it would cross roofs and ends too (a stripe did, as dark bands that read as shading).
     static std::shared_ptr<Texture2D> LiveryTexture(int livery);
     // A new white "Topol" material, showing `livery` as its main texture when one is given.
     static std::shared_ptr<Material> TopolMaterial(const std::shared_ptr<Texture2D>& livery = nullptr);

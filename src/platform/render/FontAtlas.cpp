@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -67,6 +68,13 @@ struct FontAtlas::Face {
     }
 };
 
+namespace {
+// Horizontal oversampling of the glyph bitmaps: small sizes get two samples a pixel, for even spacing.
+int Oversampling(int pixelSize) {
+    return pixelSize < 24 ? 2 : 1;
+}
+}  // namespace
+
 std::filesystem::path FontAtlas::DefaultFontFile() {
     if (const char* env = std::getenv("ROCKETCITY_FONT"); env && *env) return env;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -108,7 +116,7 @@ FontAtlas::Face& FontAtlas::FaceOf(int pixelSize) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(side) * side);
     stbtt_pack_context pack;
     if (stbtt_PackBegin(&pack, pixels.data(), side, side, 0, 1, nullptr)) {
-        stbtt_PackSetOversampling(&pack, pixelSize < 24 ? 2 : 1, 1);
+        stbtt_PackSetOversampling(&pack, Oversampling(pixelSize), 1);
         stbtt_PackFontRange(&pack, font_.data(), 0, static_cast<float>(pixelSize), kFirstAscii, kAsciiCount,
                             face->ascii);
         stbtt_PackFontRange(&pack, font_.data(), 0, static_cast<float>(pixelSize), kFirstLatin1, kLatin1Count,
@@ -176,14 +184,18 @@ void FontAtlas::Layout(std::string_view text, int pixelSize, float x, float base
         const unsigned cp = NextCodePoint(text, i);
         if (cp == '\n') {
             penX = x;
-            penY += face.lineHeight;
+            penY += std::round(face.lineHeight);  // whole pixels, as the first baseline
             continue;
         }
         if (cp == '\r' || cp == '\t') continue;
         int index = 0;
         const stbtt_packedchar* chars = face.Glyph(cp, index);
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(chars, face.width, face.height, index, &penX, &penY, &q, 0);
+        // Glyphs rasterised once per pixel (large sizes) are put on whole pixels, so that each texel lands on
+        // one pixel and the filter does not smear their edges; the twice-oversampled small sizes are made to
+        // sit between pixels.
+        stbtt_GetPackedQuad(chars, face.width, face.height, index, &penX, &penY, &q,
+                            Oversampling(pixelSize) == 1);
         if (q.x1 > q.x0) out.push_back({q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1});
     }
 }

@@ -25,7 +25,8 @@ struct GlCameraDraws {
         bool lit;
         int lightMask;  // bit i: lights[i] lights it
         int sortingOrder;
-        float distance;  // from the camera along its view, for back-to-front blending
+        float distance;            // from the camera along its view, for back-to-front blending
+        bool castsShadow = false;  // opaque meshes do
     };
 
     struct Light {

@@ -8,6 +8,7 @@
 #include "platform/render/GlCameraDraws.h"
 #include "platform/render/GlMeshBuffers.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/scene/RenderSettings.h"
 
 namespace rc {
@@ -37,19 +38,29 @@ struct GlDrawPass::Uniforms {
     int viewProjection, textured, texture, lit, ambient, lightCount, directionalCount, lightMask;
     int lightType, lightPosition, lightDirection, lightColor, lightRange, lightCone;
     int cameraPosition, cameraForward, fogMode, fogColor, fogParams;
+    int shadowed, shadowMatrix, shadowParams, shadowMap;
 };
+
+namespace {
+constexpr int kInstanceFloats = 16 + 9 + 4;
+}
 
 GlDrawPass::GlDrawPass(std::string& error)
     : surface_(GlShaders::kSurfaceVertex, GlShaders::kSurfaceFragment, error) {
     if (!surface_.valid()) return;
     const GlProgram& s = surface_;
-    u_ = std::make_unique<Uniforms>(Uniforms{
-        s.Uniform("uViewProjection"), s.Uniform("uTextured"), s.Uniform("uTexture"), s.Uniform("uLit"),
-        s.Uniform("uAmbient"), s.Uniform("uLightCount"), s.Uniform("uDirectionalCount"),
-        s.Uniform("uLightMask"), s.Uniform("uLightType"), s.Uniform("uLightPosition"),
-        s.Uniform("uLightDirection"), s.Uniform("uLightColor"), s.Uniform("uLightRange"),
-        s.Uniform("uLightCone"), s.Uniform("uCameraPosition"), s.Uniform("uCameraForward"),
-        s.Uniform("uFogMode"), s.Uniform("uFogColor"), s.Uniform("uFogParams")});
+    u_ = std::make_unique<Uniforms>(Uniforms{s.Uniform("uViewProjection"),   s.Uniform("uTextured"),
+                                             s.Uniform("uTexture"),          s.Uniform("uLit"),
+                                             s.Uniform("uAmbient"),          s.Uniform("uLightCount"),
+                                             s.Uniform("uDirectionalCount"), s.Uniform("uLightMask"),
+                                             s.Uniform("uLightType"),        s.Uniform("uLightPosition"),
+                                             s.Uniform("uLightDirection"),   s.Uniform("uLightColor"),
+                                             s.Uniform("uLightRange"),       s.Uniform("uLightCone"),
+                                             s.Uniform("uCameraPosition"),   s.Uniform("uCameraForward"),
+                                             s.Uniform("uFogMode"),          s.Uniform("uFogColor"),
+                                             s.Uniform("uFogParams"),        s.Uniform("uShadowed"),
+                                             s.Uniform("uShadowMatrix"),     s.Uniform("uShadowParams"),
+                                             s.Uniform("uShadowMap")});
     glGenBuffers(1, &instanceVbo_);
 }
 
@@ -57,9 +68,38 @@ GlDrawPass::~GlDrawPass() {
     if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
+void GlDrawPass::Prepare(const GlCameraDraws& draws) {
+    instances_.clear();
+    instances_.reserve((draws.opaque.size() + draws.blended.size()) * kInstanceFloats);
+    for (const std::vector<Draw>* list : {&draws.opaque, &draws.blended})
+        for (const Draw& d : *list) {
+            instances_.insert(instances_.end(), d.model.m.begin(), d.model.m.end());
+            const std::array<float, 9> normal = NormalMatrix(d.model);
+            instances_.insert(instances_.end(), normal.begin(), normal.end());
+            instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlDrawPass::BindInstances(std::size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const std::size_t base = first * kInstanceFloats * sizeof(float);
+    for (GLuint k = 0; k < 4; ++k)
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    for (GLuint k = 0; k < 3; ++k)
+        glVertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + (16 + k * 3) * sizeof(float)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + 25 * sizeof(float)));
+}
+
 void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection, Vector3 eye,
-                     Vector3 forward, const RenderSettings& settings, long long& drawCalls,
-                     long long& triangles) {
+                     Vector3 forward, const RenderSettings& settings, const GlShadowPass* shadow,
+                     long long& drawCalls, long long& triangles) {
     surface_.Use();
     const Uniforms& u = *u_;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
@@ -97,6 +137,14 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
         glUniform2fv(u.lightCone, n, cones);
     }
     glUniform1i(u.texture, 0);
+    // The shadow sampler keeps a unit of its own: a unit may not serve two kinds of sampler.
+    glUniform1i(u.shadowMap, 1);
+    if (shadow) {
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadow->shadowMatrix().m.data());
+        glUniform3f(u.shadowParams, shadow->normalOffset(), GlShadowPass::kDistance, 1 / GlShadowPass::kFade);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow->texture());
+    }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -107,20 +155,9 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
         return a.buffers == b.buffers && a.first == b.first && a.count == b.count && a.texture == b.texture &&
                a.lit == b.lit && a.lightMask == b.lightMask;
     };
-    constexpr int kInstanceFloats = 16 + 9 + 4;
-    instances_.clear();
-    instances_.reserve((draws.opaque.size() + draws.blended.size()) * kInstanceFloats);
-    for (const std::vector<Draw>* list : {&draws.opaque, &draws.blended})
-        for (const Draw& d : *list) {
-            instances_.insert(instances_.end(), d.model.m.begin(), d.model.m.end());
-            const std::array<float, 9> normal = NormalMatrix(d.model);
-            instances_.insert(instances_.end(), normal.begin(), normal.end());
-            instances_.insert(instances_.end(), {d.color.r, d.color.g, d.color.b, d.color.a});
-        }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
     std::size_t instance = 0;
+    bool shadowedNow = false;
+    glUniform1i(u.shadowed, 0);
     auto issue = [&](const std::vector<Draw>& list) {
         for (std::size_t i = 0; i < list.size();) {
             std::size_t end = i + 1;
@@ -130,18 +167,15 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
             glBindTexture(GL_TEXTURE_2D, d.texture);
             glUniform1i(u.lit, d.lit);
             glUniform1i(u.lightMask, draws.defaultSun ? 1 : d.lightMask);
+            bool reached = false;
+            if (shadow && d.lit)
+                for (std::size_t k = i; k < end && !reached; ++k) reached = shadow->Reaches(list[k]);
+            if (reached != shadowedNow) {
+                glUniform1i(u.shadowed, reached);
+                shadowedNow = reached;
+            }
             glBindVertexArray(d.buffers->vao);
-            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-            const GLsizei stride = kInstanceFloats * sizeof(float);
-            const std::size_t base = instance * kInstanceFloats * sizeof(float);
-            for (GLuint k = 0; k < 4; ++k)
-                glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-            for (GLuint k = 0; k < 3; ++k)
-                glVertexAttribPointer(8 + k, 3, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + (16 + k * 3) * sizeof(float)));
-            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + 25 * sizeof(float)));
+            BindInstances(instance);
             const auto count = static_cast<GLsizei>(end - i);
             glDrawElementsInstanced(GL_TRIANGLES, d.count, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(static_cast<std::size_t>(d.first) * sizeof(int)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace rc {
 
+class GlShadowPass;
 struct GlCameraDraws;
 struct RenderSettings;
 
@@ -27,10 +29,18 @@ public:
 
     bool valid() const { return surface_.valid(); }
 
-    // `eye` and `forward`: the camera's position and view direction. Adds the draw calls issued and the
-    // triangles drawn to the counters.
+    // Uploads the per-instance data of every draw (opaque ones first, then blended), for Run and the
+    // shadow pass.
+    void Prepare(const GlCameraDraws& draws);
+    // Points the bound vertex array's per-instance attributes at the instances from `first` on.
+    void BindInstances(std::size_t first) const;
+
+    // After Prepare: `eye` and `forward` are the camera's position and view direction; `shadow`, when not
+    // null, holds the first light's shadow map. Adds the draw calls issued and the triangles drawn to the
+    // counters.
     void Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
-             const RenderSettings& settings, long long& drawCalls, long long& triangles);
+             const RenderSettings& settings, const GlShadowPass* shadow, long long& drawCalls,
+             long long& triangles);
 
 private:
     struct Uniforms;

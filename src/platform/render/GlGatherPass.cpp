@@ -162,6 +162,7 @@ void GlGatherPass::Run(const Camera& camera, const Matrix4x4& viewProjection, Gl
                 Draw d{buffers,          0, buffers->indexCount, model, {}, 0, true, lightMaskFor(o->layer),
                        mr->sortingOrder, 0};
                 materialLook(mr->sharedMaterial(), d.color, d.texture, d.lit);
+                d.castsShadow = true;
                 push(d, d.color.a < 0.999f);
                 break;
             }

@@ -19,6 +19,9 @@ struct GlMeshBuffers {
         int first[4], count[4];        // index ranges per level of detail
     };
     std::weak_ptr<void> owner;  // the mesh or terrain data; expired means the entry is stale
+    // Rises with every copy the cache makes: draws are ordered by it rather than by address, so that the
+    // same run draws coplanar faces in the same order, and so renders the same pixels, every time.
+    uint64_t serial = 0;
     unsigned vao = 0, vbo = 0, ebo = 0;
     int indexCount = 0;
     Vector3 boundsMin, boundsMax;  // local, of the whole mesh

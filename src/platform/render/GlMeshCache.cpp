@@ -81,6 +81,12 @@ GlMeshCache::~GlMeshCache() {
     if (quad_) Release(*quad_);
 }
 
+std::unique_ptr<GlMeshBuffers> GlMeshCache::Make() {
+    auto b = std::make_unique<GlMeshBuffers>();
+    b->serial = ++nextSerial_;
+    return b;
+}
+
 GlMeshBuffers* GlMeshCache::ForMesh(const std::shared_ptr<Mesh>& mesh) {
     std::unique_ptr<GlMeshBuffers>& slot = meshes_[mesh.get()];
     if (slot && slot->owner.lock() != std::static_pointer_cast<void>(mesh)) {
@@ -89,7 +95,7 @@ GlMeshBuffers* GlMeshCache::ForMesh(const std::shared_ptr<Mesh>& mesh) {
         slot.reset();
     }
     if (!slot) {
-        slot = std::make_unique<GlMeshBuffers>();
+        slot = Make();
         slot->owner = mesh;
         glGenVertexArrays(1, &slot->vao);
         glGenBuffers(1, &slot->vbo);
@@ -135,7 +141,7 @@ GlMeshBuffers* GlMeshCache::ForMesh(const std::shared_ptr<Mesh>& mesh) {
 GlMeshBuffers* GlMeshCache::ForTerrain(const std::shared_ptr<TerrainData>& data) {
     std::unique_ptr<GlMeshBuffers>& slot = terrains_[data->id()];
     if (!slot) {
-        slot = std::make_unique<GlMeshBuffers>();
+        slot = Make();
         glGenVertexArrays(1, &slot->vao);
         glGenBuffers(1, &slot->vbo);
         glGenBuffers(1, &slot->ebo);
@@ -221,7 +227,7 @@ GlMeshBuffers* GlMeshCache::ForTerrain(const std::shared_ptr<TerrainData>& data)
 
 GlMeshBuffers& GlMeshCache::Quad() {
     if (quad_) return *quad_;
-    quad_ = std::make_unique<GlMeshBuffers>();
+    quad_ = Make();
     const float v[] = {-0.5f, -0.5f, 0, 0, 0, -1, 0, 0, 0.5f,  -0.5f, 0, 0, 0, -1, 1, 0,
                        0.5f,  0.5f,  0, 0, 0, -1, 1, 1, -0.5f, 0.5f,  0, 0, 0, -1, 0, 1};
     const int i[] = {0, 1, 2, 0, 2, 3};

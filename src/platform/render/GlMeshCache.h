@@ -32,7 +32,10 @@ public:
     void Evict(long long unusedFor);
 
 private:
+    std::unique_ptr<GlMeshBuffers> Make();
+
     const long long& useClock_;
+    uint64_t nextSerial_ = 0;
     std::unordered_map<const Mesh*, std::unique_ptr<GlMeshBuffers>> meshes_;
     std::unordered_map<uint64_t, std::unique_ptr<GlMeshBuffers>> terrains_;
     std::unique_ptr<GlMeshBuffers> quad_;

@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::string_view kDesktopHeader = "#version 330 core\n";
 // ES has no default precision for floats in fragment shaders, and only medium ones for integers and low ones
-// for samplers there; uniforms that both stages declare must agree, so every stage gets high precision.
+// for samplers there (none for shadow samplers); uniforms that both stages declare must agree, so every stage
+// gets high precision.
 constexpr std::string_view kEsHeader =
     "#version 300 es\n"
     "precision highp float;\n"
     "precision highp int;\n"
     "precision highp sampler2D;\n"
+    "precision highp sampler2DShadow;\n"
     "#line 2\n";
 
 GLuint Compile(GLenum stage, const char* written, bool es, std::string& error) {

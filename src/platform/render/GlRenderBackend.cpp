@@ -1,7 +1,9 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/render/GlOverlay.h"
 #include "platform/render/GlRenderTargets.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/render/GlSortPass.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/scene/Camera.h"
@@ -56,6 +59,8 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::string& error) : engine_(e
     if (draw_->valid()) sky_ = GlProgram(GlShaders::kSkyVertex, GlShaders::kSkyFragment, error);
     if (sky_.valid()) lines_ = GlProgram(GlShaders::kLineVertex, GlShaders::kLineFragment, error);
     if (!lines_.valid()) return;
+    shadows_ = std::make_unique<GlShadowPass>(error);
+    if (!shadows_->valid()) return;
     std::string overlayError;
     overlay_ = std::make_unique<GlOverlay>(overlayError);
     if (!overlay_->valid()) {
@@ -78,6 +83,7 @@ GlRenderBackend::GlRenderBackend(Engine& engine, std::string& error) : engine_(e
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
+    antiAliasing = DefaultAntiAliasing();
     valid_ = true;
 }
 
@@ -93,6 +99,22 @@ GlRenderBackend* GlRenderBackend::Install(Engine& engine, std::string& error) {
     GlRenderBackend* out = backend.get();
     RenderSystem::Of(engine).SetBackend(std::move(backend));
     return out;
+}
+
+int GlRenderBackend::DefaultAntiAliasing() {
+    if (const char* env = std::getenv("ROCKETCITY_MSAA"); env && *env) {
+        const std::string_view v = env;
+        if (v == "0" || v == "1") return 1;
+        if (v == "2" || v == "4" || v == "8") return v[0] - '0';
+        Log::Warning("renderer: ROCKETCITY_MSAA is '" + std::string(v) +
+                     "', not 0, 2, 4 or 8; anti-aliasing is chosen by the GL instead");
+    }
+    // A rasteriser on the CPU takes twice as long over a frame with four samples a pixel.
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view name = renderer ? renderer : "";
+    for (std::string_view software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (name.find(software) != std::string_view::npos) return 1;
+    return 4;
 }
 
 FontAtlas& GlRenderBackend::font() {
@@ -156,7 +178,24 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     // What the camera does not paint over keeps the target's pixels as they are now.
     if (!clearsColor || !whole) targets_->UploadIfStale(t, target);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    // Gather, sort, the shadow map, draw.
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
+
+    gather_->Run(camera, viewProjection, *draws_);
+    GlSortPass::Run(*draws_);
+    if (measure) {
+        stats.traverseSeconds += SecondsSince(start);
+        start = SteadyClock::now();
+    }
+    draw_->Prepare(*draws_);
+    const bool shadowed = shadows_->Run(*draws_, camera, *draw_, stats.drawCalls);
+
+    // A camera that paints the whole target draws anti-aliased into its multisampled twin; others draw on
+    // top of what is there, depth included.
+    const bool multisample = clearsColor && whole && targets_->Multisampled(t, antiAliasing) != 0;
+    if (!multisample) targets_->ResolveDepth(t);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisample ? t.msaaFbo : t.fbo);
     glViewport(x0, y0, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, w, h);
@@ -168,23 +207,12 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-
-    // Gather, sort, draw.
-    const Matrix4x4 view = camera.worldToCameraMatrix();
-    const Matrix4x4 viewProjection = camera.projectionMatrix() * view;
-
-    gather_->Run(camera, viewProjection, *draws_);
-    GlSortPass::Run(*draws_);
-    if (measure) {
-        stats.traverseSeconds += SecondsSince(start);
-        start = SteadyClock::now();
-    }
-
     if (camera.clearFlags == CameraClearFlags::Skybox && settings.skybox)
         DrawSky(camera, *settings.skybox, viewProjection);
     draw_->Run(*draws_, viewProjection, camera.transform().position(), camera.transform().forward(), settings,
-               stats.drawCalls, stats.triangles);
+               shadowed ? shadows_.get() : nullptr, stats.drawCalls, stats.triangles);
     glDisable(GL_SCISSOR_TEST);
+    if (multisample) targets_->Resolve(t);
     if (measure) {
         glFinish();
         stats.drawSeconds += SecondsSince(start);
@@ -214,6 +242,7 @@ void GlRenderBackend::DrawLines(const Camera& camera, RenderTexture& target,
     glViewport(x0, y0, Mathf::RoundToInt(pr.xMax()) - x0, Mathf::RoundToInt(pr.yMax()) - y0);
     // OnPostRender may have changed the pixels (a camera rendering in between); take them as they are.
     targets_->UploadIfStale(t, target);
+    targets_->ResolveDepth(t);
     lines_.Use();
     const Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     glUniformMatrix4fv(lines_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());

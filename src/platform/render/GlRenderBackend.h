@@ -17,6 +17,7 @@ class GlGatherPass;
 class GlMeshCache;
 class GlOverlay;
 class GlRenderTargets;
+class GlShadowPass;
 class GlTextureCache;
 class Material;
 struct GlCameraDraws;
@@ -29,7 +30,8 @@ struct GlCameraDraws;
 // kept and refreshed when their contents change.
 //
 // A camera's picture is made in three passes over what registered with the engine's RenderList:
-// GlGatherPass finds the lights and draws, GlSortPass orders them, GlDrawPass issues them.
+// GlGatherPass finds the lights and draws, GlSortPass orders them, GlShadowPass draws the first directional
+// light's shadow map, GlDrawPass issues them.
 //
 // Needs an OpenGL 3.3 core context that is current whenever the backend is used and outlives it (an
 // EglContext offscreen, or a window's).
@@ -73,6 +75,12 @@ public:
     // width x height.
     void PresentTo(int width, int height);
 
+    // Samples a pixel of the camera pictures (anti-aliasing; 1: none), for cameras that paint their whole
+    // target. By default $ROCKETCITY_MSAA (0, 2, 4 or 8) when set, else 4 on a GPU and 1 on a rasteriser
+    // that runs on the CPU (llvmpipe, SwiftShader), where four samples double the frame's cost.
+    int antiAliasing = 1;
+    static int DefaultAntiAliasing();  // needs the context current
+
     bool measure = false;
     Stats stats;  // summed since the last ResetStats
     void ResetStats() { stats = {}; }
@@ -94,6 +102,7 @@ private:
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlGatherPass> gather_;
     std::unique_ptr<GlDrawPass> draw_;
+    std::unique_ptr<GlShadowPass> shadows_;
     std::unique_ptr<GlCameraDraws> draws_;
     std::unique_ptr<GlOverlay> overlay_;
     std::unique_ptr<FontAtlas> font_;

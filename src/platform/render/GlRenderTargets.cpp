@@ -59,7 +59,67 @@ GlRenderTargets::Target& GlRenderTargets::For(const RenderTexture& texture) {
     }
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);  // to the GL's clear depth, 1, which nothing changes
+    t.msaaDepthPending = false;
     return t;
+}
+
+unsigned GlRenderTargets::Multisampled(Target& t, int samples) {
+    if (maxSamples_ < 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        maxSamples_ = static_cast<int>(most);
+    }
+    samples = std::min(samples, maxSamples_);
+    if (samples < 2 || !t.complete) return 0;
+    if (t.msaaFbo && t.msaaWidth == t.width && t.msaaHeight == t.height && t.msaaSamples == samples)
+        return t.msaaFbo;
+    if (!t.msaaFbo) {
+        glGenFramebuffers(1, &t.msaaFbo);
+        glGenRenderbuffers(1, &t.msaaColor);
+        glGenRenderbuffers(1, &t.msaaDepth);
+    }
+    t.msaaWidth = t.width;
+    t.msaaHeight = t.height;
+    t.msaaSamples = samples;
+    t.msaaDepthPending = false;
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, t.width, t.height);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t.width, t.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // Drawn without anti-aliasing then, as before there was any.
+        glDeleteFramebuffers(1, &t.msaaFbo);
+        glDeleteRenderbuffers(1, &t.msaaColor);
+        glDeleteRenderbuffers(1, &t.msaaDepth);
+        t.msaaFbo = t.msaaColor = t.msaaDepth = 0;
+        t.msaaWidth = t.msaaHeight = t.msaaSamples = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return t.msaaFbo;
+}
+
+void GlRenderTargets::Resolve(Target& t) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    t.msaaDepthPending = true;
+}
+
+void GlRenderTargets::ResolveDepth(Target& t) {
+    if (!t.msaaDepthPending) return;
+    t.msaaDepthPending = false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
 }
 
 void GlRenderTargets::UploadIfStale(Target& target, const RenderTexture& texture) {
@@ -105,6 +165,12 @@ void GlRenderTargets::Retire(Target& t) {
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.color = t.depth = 0;
+    if (t.msaaFbo) {
+        glDeleteFramebuffers(1, &t.msaaFbo);
+        glDeleteRenderbuffers(1, &t.msaaColor);
+        glDeleteRenderbuffers(1, &t.msaaDepth);
+    }
+    t.msaaFbo = t.msaaColor = t.msaaDepth = 0;
 }
 
 void GlRenderTargets::Read(const Target& t, uint8_t* pixels) {

@@ -10,14 +10,19 @@ namespace rc {
 class RenderTexture;
 
 // The frame buffers that cameras draw into, one per render texture (the screen's image among them), of the
-// texture's size. Pictures stay on the GPU until they are read: a drawn texture gets a pending fetch that
-// its first read carries out, and a frame buffer freed before its picture was fetched saves the picture
-// first. Needs the renderer's context current.
+// texture's size, each with a multisampled twin for anti-aliased camera pictures. Pictures stay on the GPU
+// until they are read: a drawn texture gets a pending fetch that its first read carries out, and a frame
+// buffer freed before its picture was fetched saves the picture first. Needs the renderer's context current.
 class GlRenderTargets {
 public:
     struct Target {
         unsigned fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        // The multisampled frame buffer that cameras covering the whole target draw into, resolved into
+        // `fbo` after each; its depth is copied over only when something draws into `fbo` on top.
+        unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+        int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
+        bool msaaDepthPending = false;
         long long lastUse = 0;
         bool pending = false;   // the texture has not fetched the frame buffer's picture yet
         bool complete = false;  // the GL could make the frame buffer (not when the size is beyond its limits)
@@ -36,6 +41,13 @@ public:
 
     // The texture's frame buffer, made or resized to the texture's size (with an error when the GL cannot).
     Target& For(const RenderTexture& texture);
+    // The target's frame buffer of `samples` samples a pixel (at most the GL's limit), made or resized on
+    // first use; 0 when the GL has none to give or `samples` is below 2.
+    unsigned Multisampled(Target& target, int samples);
+    // The multisampled picture into the target's own frame buffer (colour now, depth when it is needed).
+    void Resolve(Target& target);
+    // Before drawing into the target's own frame buffer on top of a multisampled picture: its depth too.
+    void ResolveDepth(Target& target);
     // The texture's pixels into the frame buffer, unless the frame buffer already holds them.
     void UploadIfStale(Target& target, const RenderTexture& texture);
     // Leaves the picture on the GPU; the texture fetches it when its pixels are next read.
@@ -64,6 +76,7 @@ private:
     std::vector<uint8_t> rgba_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // pending fetches do nothing once it is gone
     const RenderTexture* screenKey_ = nullptr;
+    int maxSamples_ = -1;  // the GL's limit, once asked
 };
 
 }  // namespace rc

@@ -7,10 +7,14 @@ namespace rc::GlShaders {
 
 // Meshes, terrains, sprites and particles: the ambient light, the enabled lights (Lambert), the main texture
 // and the scene's fog. As in mobile renderers, directional lights are lit per pixel while point and spot
-// lights and the fog factor are worked out per vertex and interpolated: those cost a loop per pixel
-// otherwise, which on a CPU rasteriser is most of a frame. Unlit draws skip the lights. Faces are lit on the
+// lights are worked out per vertex and interpolated: those cost a loop per pixel otherwise, which on a CPU
+// rasteriser is most of a frame. The fog is per pixel: its curve across a large face (a ground, a road) is
+// far from the straight line between its corners' values. Unlit draws skip the lights. Faces are lit on the
 // side the camera sees, so meshes of either winding look right. Drawn instanced: each instance brings its
-// model matrix, normal matrix and colour.
+// model matrix, normal matrix and colour. The first directional light casts shadows when uShadowed is set:
+// uShadowMatrix takes a world point into the shadow map (x, y, depth in 0..1), the point first pushed off
+// its surface toward the light by uShadowParams.x (against acne on slopes), and the shadow fades out over
+// the last stretch before uShadowParams.y along the view (by uShadowParams.z).
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 const int kMaxLights = 8;
 layout(location = 0) in vec3 aPosition;
@@ -34,12 +38,16 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogParams;  // density, start, end
+uniform bool uShadowed;
+uniform mat4 uShadowMatrix;
+uniform vec3 uShadowParams;  // normal offset, shadow distance, fade rate
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vVertexLight;
-out float vFog;
+out float vViewDepth;  // along the view, for the fog: exact when interpolated, unlike the fog itself
+out vec4 vShadow;  // xyz: shadow map coordinates; w: how far the shadow has faded (1: gone)
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -62,13 +70,14 @@ void main() {
             vVertexLight += uLightColor[i] * attenuation * max(dot(n, toLight), 0.0);
         }
     }
-    vFog = 1.0;
-    if (uFogMode != 0) {
+    vViewDepth = dot(vWorld - uCameraPosition, uCameraForward);
+    vShadow = vec4(0.0, 0.0, 0.0, 1.0);
+    if (uLit && uShadowed) {
+        vec3 n = normalize(vNormal);
+        if (dot(n, uLightDirection[0]) > 0.0) n = -n;
+        vShadow.xyz = (uShadowMatrix * vec4(vWorld + n * uShadowParams.x, 1.0)).xyz;
         float z = dot(vWorld - uCameraPosition, uCameraForward);
-        if (uFogMode == 1) vFog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
-        else if (uFogMode == 2) vFog = exp(-uFogParams.x * z);
-        else vFog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
-        vFog = clamp(vFog, 0.0, 1.0);
+        vShadow.w = clamp((z - uShadowParams.y) * uShadowParams.z + 1.0, 0.0, 1.0);
     }
     gl_Position = uViewProjection * world;
 }
@@ -81,7 +90,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vVertexLight;
-in float vFog;
+in float vViewDepth;
+in vec4 vShadow;
 uniform bool uTextured;
 uniform sampler2D uTexture;
 uniform bool uLit;
@@ -93,7 +103,17 @@ uniform vec3 uLightColor[kMaxLights];
 uniform vec3 uCameraPosition;
 uniform int uFogMode;
 uniform vec3 uFogColor;
+uniform vec3 uFogParams;
+uniform bool uShadowed;
+uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
+// How much of the first directional light reaches the point: the map's bilinear depth comparison
+// (percentage-closer filtering of the four nearest texels), nothing outside the map.
+float Sunlit() {
+    vec3 p = vShadow.xyz;
+    if (vShadow.w >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return mix(texture(uShadowMap, p), 1.0, vShadow.w);
+}
 void main() {
     vec4 base = vColor;
     if (uTextured) base *= texture(uTexture, vUv);
@@ -111,13 +131,34 @@ void main() {
         vec3 light = uAmbient + vVertexLight;
         for (int i = 0; i < uDirectionalCount; ++i) {
             if ((uLightMask & (1 << i)) == 0) continue;
-            light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
+            float lambert = max(dot(n, -uLightDirection[i]), 0.0);
+            if (i == 0 && uShadowed && lambert > 0.0) lambert *= Sunlit();
+            light += uLightColor[i] * lambert;
         }
         rgb *= light;
     }
-    if (uFogMode != 0) rgb = mix(uFogColor, rgb, vFog);
+    if (uFogMode != 0) {
+        float z = vViewDepth, fog;
+        if (uFogMode == 1) fog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
+        else if (uFogMode == 2) fog = exp(-uFogParams.x * z);
+        else fog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
+        rgb = mix(uFogColor, rgb, clamp(fog, 0.0, 1.0));
+    }
     outColor = vec4(rgb, base.a);
 }
+)";
+
+// The shadow map's depth pass: the casters' depth as the main directional light sees them.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
 )";
 
 // The sky of cameras that clear to it: a gradient from the ground colour through the horizon to the sky

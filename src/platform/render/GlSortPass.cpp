@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/render/GlCameraDraws.h"
+#include "platform/render/GlMeshBuffers.h"
 
 namespace rc {
 
@@ -13,7 +14,7 @@ void GlSortPass::Run(GlCameraDraws& draws) {
         return a.distance > b.distance;
     });
     std::stable_sort(draws.opaque.begin(), draws.opaque.end(), [](const Draw& a, const Draw& b) {
-        if (a.buffers != b.buffers) return a.buffers < b.buffers;
+        if (a.buffers != b.buffers) return a.buffers->serial < b.buffers->serial;
         if (a.first != b.first) return a.first < b.first;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.lit != b.lit) return a.lit < b.lit;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Mathf.h"
 #include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
 #include "platform/render/Gl.h"
@@ -216,6 +218,23 @@ TEST_F(GlRenderBackendTest, FogPullsAFarObjectTowardTheFogColour) {
     EXPECT_EQ(Centre().ToBytes(), clear.ToBytes());
 }
 
+TEST_F(GlRenderBackendTest, FogFollowsTheDistanceAcrossALargeFace) {
+    // A ground 200 m across seen from 1 m above it: its corners are deep in the fog, the ground below the
+    // view's centre is near and all but clear.
+    camera->transform().localPosition = {0, 1, 0};
+    camera->transform().SetLocalEulerAngles({45, 0, 0});
+    Cube({0, -0.05f, 0}, Color::Red()).transform().localScale = {200, 0.1f, 200};
+    Step();
+    const Color clear = Centre();
+    RenderSettings& fog = RenderSystem::Of(*engine).settings;
+    fog.fog = true;
+    fog.fogMode = FogMode::ExponentialSquared;
+    fog.fogColor = {0.8f, 0.8f, 0.8f, 1};
+    fog.fogDensity = 0.03f;
+    Step();
+    EXPECT_LE(Distance(Centre(), clear), 6) << "1.4 m away";
+}
+
 TEST_F(GlRenderBackendTest, TheMainTextureTintsTheSurface) {
     SceneObject& cube = Cube({0, 0, 3}, Color::White());
     auto livery = std::make_shared<Texture2D>(2, 2, TextureFormat::RGB24);
@@ -421,6 +440,69 @@ TEST_F(GlRenderBackendTest, ALabelsAlignmentPlacesItsTextAcrossItsRectangle) {
         EXPECT_GE(at, c.low) << static_cast<int>(c.alignment);
         EXPECT_LE(at, c.high) << static_cast<int>(c.alignment);
     }
+}
+
+TEST_F(GlRenderBackendTest, ABoxCastsItsShadowOnTheGroundAndTheGroundIsEvenElsewhere) {
+    // Looking straight down on a white ground; the sun comes in at 45 degrees from the front, so a box 2 m up
+    // throws its shadow 2 m further along z.
+    camera->transform().localPosition = {0, 10, 0};
+    camera->transform().SetLocalEulerAngles({90, 0, 0});
+    engine->Find("Sun")->transform().SetLocalEulerAngles({45, 0, 0});
+    Cube({0, 0, 0}, Color::White()).transform().localScale = {30, 0.1f, 30};
+    SceneObject& box = Cube({0, 2.05f, 0}, Color::White());
+    Step();
+    auto at = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({x, 0.05f, z});
+        return Screen().GetPixel(Mathf::RoundToInt(p.x), Mathf::RoundToInt(p.y));
+    };
+    const Color shaded = at(0, 2), lit = at(0, -2);
+    EXPECT_LT(shaded.r, lit.r * 0.7f) << "the box's shadow";
+    // No acne, no gaps: the lit ground is one colour, up to the box's shadow.
+    for (float x : {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f})
+        for (float z : {-3.0f, -1.0f, 3.5f}) EXPECT_LE(Distance(at(x, z), lit), 3) << x << ", " << z;
+    // Without the box, the ground where the shadow was is lit like the rest.
+    box.SetActive(false);
+    Step();
+    EXPECT_LE(Distance(at(0, 2), lit), 3);
+}
+
+TEST_F(GlRenderBackendTest, EdgesAreAntiAliasedAndMinifiedTexturesAveraged) {
+    // A white square turned 20 degrees on the view: pixels along its slanted edges are partly covered.
+    backend->antiAliasing = 4;  // the CPU rasterisers of test machines get none by default
+    SceneObject& square = Cube({0, 0, 3}, Color::White());
+    square.GetComponent<MeshRenderer>()->SetSharedMaterial(Colored(Color::White(), "Unlit/Color"));
+    square.transform().SetLocalEulerAngles({0, 0, 20});
+    Step();
+    int between = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color c = Screen().GetPixel(x, y);
+            between += Distance(c, kBackground) > 40 && Distance(c, Color::White()) > 40;
+        }
+    EXPECT_GT(between, 40) << "pixels between the square's white and the background";
+
+    // A black and white checkerboard of 4-texel squares, far smaller on screen than its texels: grey, the
+    // average of its texels, rather than whichever texels the pixels happen to hit.
+    auto checker = std::make_shared<Texture2D>(256, 256, TextureFormat::RGB24);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            checker->SetPixel(x, y, (x / 4 + y / 4) % 2 ? Color::White() : Color::Black());
+    checker->Apply();
+    auto flat = Colored(Color::White(), "Unlit/Texture");
+    flat->SetMainTexture(checker);
+    square.GetComponent<MeshRenderer>()->SetSharedMaterial(flat);
+    square.transform().SetLocalEulerAngles({0, 0, 0});
+    square.transform().localScale = {0.25f, 0.25f, 1};  // about 14 pixels for 256 texels
+    Step();
+    int darkest = 255, brightest = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int red = Screen().GetPixel(kWidth / 2 + dx, kHeight / 2 + dy).ToBytes()[0];
+            darkest = std::min(darkest, red);
+            brightest = std::max(brightest, red);
+        }
+    EXPECT_GT(darkest, 98);
+    EXPECT_LT(brightest, 158);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ struct Stage {
 constexpr Stage kStages[] = {
     {"surface", GlShaders::kSurfaceVertex, "vert"}, {"surface", GlShaders::kSurfaceFragment, "frag"},
     {"sky", GlShaders::kSkyVertex, "vert"},         {"sky", GlShaders::kSkyFragment, "frag"},
+    {"shadow", GlShaders::kShadowVertex, "vert"},   {"shadow", GlShaders::kShadowFragment, "frag"},
     {"line", GlShaders::kLineVertex, "vert"},       {"line", GlShaders::kLineFragment, "frag"},
     {"overlay", GlShaders::kOverlayVertex, "vert"}, {"overlay", GlShaders::kOverlayFragment, "frag"},
 };
