@@ -49,6 +49,7 @@ struct Box {
         return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ;
     }
     bool Contains(Vector3 p) const { return minX <= p.x && p.x <= maxX && minZ <= p.z && p.z <= maxZ; }
+    GraphIndex::Area area() const { return {minX, minZ, maxX, maxZ}; }
 };
 
 // The direction a polyline leaves its first point in, on the ground plane.
@@ -160,20 +161,48 @@ Road* Graph::FindRoad(std::string_view name) const {
 
 bool Graph::NearNodeOrRoad(Vector3 position, const GraphNode* self) const {
     const Vector2z p = RoadGeometry::Flat(position);
-    for (const Ref<GraphNode>& n : masterNodes_) {
-        const GraphNode* node = n.Get();
-        if (!node || node == self) continue;
+    const double d = minNodeDistance;
+    // Whatever is closer than minNodeDistance lies in the square of that half side around the point.
+    const GraphIndex::Area around{p.x - d, p.z - d, p.x + d, p.z + d};
+    for (const GraphNode* node : NodesNear(around)) {
+        if (node == self) continue;
         if (RoadGeometry::DistanceToSegment(p, RoadGeometry::Flat(node->position()),
                                             RoadGeometry::Flat(node->position())) < minNodeDistance)
             return true;
     }
-    for (const Ref<Road>& r : roads_) {
-        const Road* road = r.Get();
-        if (!road || (self && (road->startNode.Get() == self || road->endNode.Get() == self))) continue;
+    for (const Road* road : RoadsNear(around)) {
+        if (self && (road->startNode.Get() == self || road->endNode.Get() == self)) continue;
         if (!Box(road->boundsMin(), road->boundsMax(), minNodeDistance).Contains(position)) continue;
         if (RoadGeometry::DistanceToPolyline(p, road->points) < minNodeDistance) return true;
     }
     return false;
+}
+
+const std::vector<GraphNode*>& Graph::NodesNear(const GraphIndex::Area& area) const {
+    if (!index_.NodesNear(area, nearNodes_))
+        for (const Ref<GraphNode>& n : masterNodes_)
+            if (GraphNode* node = n.Get()) nearNodes_.push_back(node);
+    return nearNodes_;
+}
+
+const std::vector<Road*>& Graph::RoadsNear(const GraphIndex::Area& area) const {
+    if (!index_.RoadsNear(area, nearRoads_))
+        for (const Ref<Road>& r : roads_)
+            if (Road* road = r.Get()) nearRoads_.push_back(road);
+    return nearRoads_;
+}
+
+void Graph::FileNode(GraphNode& node) {
+    index_.PutNode(node, RoadGeometry::Flat(node.position()));
+}
+
+void Graph::FileRoad(Road& road) {
+    road.filedIn_ = this;
+    index_.PutRoad(road, road.boundsMin(), road.boundsMax());
+}
+
+void Graph::RoadReplotted(Road& road) {
+    if (index_.HasRoad(road)) FileRoad(road);
 }
 
 GraphNode* Graph::NewNode(Vector3 position, float scale) {
@@ -203,6 +232,7 @@ GraphNode* Graph::NewNode(Vector3 position, float scale) {
     hit.layer = nodeLayer_;
     hit.AddComponent<SphereCollider>();
     masterNodes_.emplace_back(node);
+    FileNode(node);
     return &node;
 }
 
@@ -214,9 +244,8 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
     if (const Road* twin = a.RoadTo(b); twin && !ignored(twin)) return false;
     // 3. Clear of every other node.
     const Box box(points, minNodeDistance);
-    for (const Ref<GraphNode>& n : masterNodes_) {
-        const GraphNode* node = n.Get();
-        if (!node || node == &a || node == &b || !box.Contains(node->position())) continue;
+    for (const GraphNode* node : NodesNear(box.area())) {
+        if (node == &a || node == &b || !box.Contains(node->position())) continue;
         if (RoadGeometry::DistanceToPolyline(RoadGeometry::Flat(node->position()), points) < minNodeDistance)
             return false;
     }
@@ -238,9 +267,8 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
     }
     // 2. No crossing, except where two roads meet at a node they share.
     const Box tight(points);
-    for (const Ref<Road>& r : roads_) {
-        const Road* road = r.Get();
-        if (!road || ignored(road) || road->points.size() < 2) continue;
+    for (const Road* road : RoadsNear(tight.area())) {
+        if (ignored(road) || road->points.size() < 2) continue;
         if (!Box(road->boundsMin(), road->boundsMax()).Overlaps(tight)) continue;
         const bool connected = road->startNode && road->endNode;
         const Vector3 start = connected ? road->startNode->position() : road->points.front();
@@ -313,6 +341,7 @@ bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLen
     a->roads.emplace_back(road);
     b->roads.emplace_back(road);
     roads_.emplace_back(road);
+    FileRoad(road);
     return true;
 }
 
@@ -322,6 +351,7 @@ void Graph::DestroyRoadObject(Road& road) {
         std::erase_if(node->roads, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
     }
     std::erase_if(roads_, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
+    index_.RemoveRoad(road);
     engine().DestroyImmediate(road.sceneObject());
 }
 
@@ -335,6 +365,7 @@ void Graph::DestroyNode(GraphNode* node) {
     for (const Ref<Road>& r : ending)
         if (Road* road = r.Get()) DestroyRoadObject(*road);
     std::erase_if(masterNodes_, [&](const Ref<GraphNode>& n) { return !n || n.Get() == node; });
+    index_.RemoveNode(*node);
     engine().DestroyImmediate(node->sceneObject());
 }
 
@@ -394,6 +425,7 @@ bool Graph::MoveNode(Ref<GraphNode>& nodeRef, Vector3 position) {
         }
 
     node->transform().SetPosition(position);
+    FileNode(*node);
     for (Candidate& c : candidates) {
         c.road->controlPoints = std::move(c.controlPoints);
         c.road->Replot(c.points);
@@ -628,6 +660,7 @@ bool Graph::AddRoad(SceneObject& roadObject) {
         }
     }
     roads_.emplace_back(road);
+    FileRoad(*road);
     std::erase_if(addedRoads_, [](const Ref<Road>& r) { return !r; });
     addedRoads_.emplace_back(road);
     return true;
@@ -644,6 +677,7 @@ void Graph::ClearGraph() {
     for (const Ref<GraphNode>& n : nodes)
         if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
     addedRoads_.clear();
+    index_.Clear();
     nodeCounter = 0;
     cellCounter_ = 0;
 }
