@@ -90,10 +90,15 @@ std::vector<Vector3> Stretch(const std::vector<Vector3>& line, Vector3 delta, bo
     return out;
 }
 
-uint64_t Hash(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+uint64_t HashMore(uint64_t h, std::string_view text) {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
     return h;
+}
+
+uint64_t Hash(const std::string& text) {
+    return HashMore(kHashStart, text);
 }
 
 }  // namespace
@@ -530,13 +535,51 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
 void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
     EnsureReady();  // also before Awake, inside a scene build
     Compact();
-    std::unordered_map<std::string, Cell*> existing;
+    // A loop's key is its node names from the smallest, each followed by "|". Keys are compared and hashed
+    // from the names where they lie, so that only new cells build one.
+    struct Existing {
+        Cell* cell;
+        int next = -1;  // the next cell of the same hash
+        bool claimed = false;
+        bool shadowed = false;  // an earlier cell has the same key: this one is never found
+    };
+    std::vector<Existing> existing;
     existing.reserve(cells_.size());
-    for (const Ref<Cell>& c : cells_)
-        if (Cell* cell = c.Get()) existing.emplace(cell->key, cell);
+    std::unordered_map<uint64_t, int> byHash;
+    byHash.reserve(cells_.size());
+    for (const Ref<Cell>& c : cells_) {
+        Cell* cell = c.Get();
+        if (!cell) continue;
+        const int index = static_cast<int>(existing.size());
+        existing.push_back({cell});
+        auto [slot, fresh] = byHash.try_emplace(Hash(cell->key), index);
+        if (fresh) continue;
+        int last = slot->second;
+        for (int i = last; i >= 0; i = existing[static_cast<size_t>(i)].next) {
+            last = i;
+            if (existing[static_cast<size_t>(i)].cell->key == cell->key) existing.back().shadowed = true;
+        }
+        existing[static_cast<size_t>(last)].next = index;
+    }
+    auto keyMatches = [](const std::string& key, const GraphCycle& cycle, size_t first) {
+        const size_t n = cycle.nodes.size();
+        size_t at = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& name = cycle.nodes[(first + i) % n]->name();
+            if (key.size() < at + name.size() + 1 || key.compare(at, name.size(), name) != 0 ||
+                key[at + name.size()] != '|')
+                return false;
+            at += name.size() + 1;
+        }
+        return at == key.size();
+    };
+    // Cells given to loops in this call, by the hash of their key.
+    std::unordered_multimap<uint64_t, const Cell*> seen;
+    seen.reserve(cycles.size());
     std::vector<Ref<Cell>> kept;
     kept.reserve(cycles.size());
-    std::unordered_set<std::string> seen;
+    std::vector<Vector3> outline;
+    std::vector<float> widths;
     for (const GraphCycle& cycle : cycles) {
         const size_t n = cycle.nodes.size();
         if (n < 2 || cycle.roads.size() != n || cycle.forward.size() != n) continue;
@@ -551,12 +594,16 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         size_t first = 0;
         for (size_t i = 1; i < n; ++i)
             if (cycle.nodes[i]->name() < cycle.nodes[first]->name()) first = i;
-        std::string key;
-        for (size_t i = 0; i < n; ++i) key += cycle.nodes[(first + i) % n]->name() + "|";
-        if (!seen.insert(key).second) continue;
+        uint64_t hash = kHashStart;
+        for (size_t i = 0; i < n; ++i)
+            hash = HashMore(HashMore(hash, cycle.nodes[(first + i) % n]->name()), "|");
+        bool repeated = false;
+        for (auto [it, end] = seen.equal_range(hash); it != end && !repeated; ++it)
+            repeated = keyMatches(it->second->key, cycle, first);
+        if (repeated) continue;
 
-        std::vector<Vector3> outline;
-        std::vector<float> widths;
+        outline.clear();
+        widths.clear();
         for (size_t i = 0; i < n; ++i) {
             const Road& road = *cycle.roads[i];
             const Vector3 start = road.startNode->position(), end = road.endNode->position();
@@ -568,19 +615,36 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
             }
         }
         Cell* cell = nullptr;
-        if (auto found = existing.find(key); found != existing.end()) {
-            cell = found->second;
-            existing.erase(found);
-            cell->cycle = cycle;
-        } else {
-            cell = &CreateCell(cycle, key);
+        if (const auto found = byHash.find(hash); found != byHash.end())
+            for (int i = found->second; i >= 0 && !cell; i = existing[static_cast<size_t>(i)].next) {
+                Existing& e = existing[static_cast<size_t>(i)];
+                if (e.claimed || e.shadowed || !keyMatches(e.cell->key, cycle, first)) continue;
+                e.claimed = true;
+                cell = e.cell;
+                cell->cycle = cycle;
+            }
+        if (!cell) {
+            std::string key;
+            for (size_t i = 0; i < n; ++i) key += cycle.nodes[(first + i) % n]->name() + "|";
+            cell = &CreateCell(cycle, std::move(key));
             cell->SetGraphicsVisible(cellGraphics_);
         }
-        if (cell->outline != outline || cell->outlineWidths != widths)
-            cell->SetOutline(std::move(outline), std::move(widths));
+        seen.emplace(hash, cell);
+        if (cell->outline != outline || cell->outlineWidths != widths) cell->SetOutline(outline, widths);
         kept.emplace_back(cell);
     }
-    for (auto& [key, cell] : existing) engine().DestroyImmediate(cell->sceneObject());
+    const bool removing = std::any_of(existing.begin(), existing.end(),
+                                      [](const Existing& e) { return !e.claimed && !e.shadowed; });
+    if (removing) {
+        // Cells of loops that are gone go in the order of a map from key to cell that held every cell and
+        // lost those that were kept.
+        std::unordered_map<std::string, Cell*> gone;
+        gone.reserve(cells_.size());
+        for (const Existing& e : existing) gone.emplace(e.cell->key, e.cell);
+        for (const Existing& e : existing)
+            if (e.claimed) gone.erase(e.cell->key);
+        for (auto& [key, cell] : gone) engine().DestroyImmediate(cell->sceneObject());
+    }
     cells_ = std::move(kept);
 }
 
