@@ -561,11 +561,19 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         }
         existing[static_cast<size_t>(last)].next = index;
     }
-    auto keyMatches = [](const std::string& key, const GraphCycle& cycle, size_t first) {
-        const size_t n = cycle.nodes.size();
+    // The loop's nodes and roads, looked up once.
+    struct Side {
+        const GraphNode* node;
+        const Road* road;
+        const GraphNode* start;
+        const GraphNode* end;
+    };
+    std::vector<Side> sides;
+    auto keyMatches = [&sides](const std::string& key, size_t first) {
+        const size_t n = sides.size();
         size_t at = 0;
         for (size_t i = 0; i < n; ++i) {
-            const std::string& name = cycle.nodes[(first + i) % n]->name();
+            const std::string& name = sides[(first + i) % n].node->name();
             if (key.size() < at + name.size() + 1 || key.compare(at, name.size(), name) != 0 ||
                 key[at + name.size()] != '|')
                 return false;
@@ -584,8 +592,16 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         const size_t n = cycle.nodes.size();
         if (n < 2 || cycle.roads.size() != n || cycle.forward.size() != n) continue;
         bool live = true;
-        for (size_t i = 0; i < n && live; ++i)
-            live = cycle.nodes[i] && cycle.roads[i] && cycle.roads[i]->startNode && cycle.roads[i]->endNode;
+        sides.clear();
+        for (size_t i = 0; i < n && live; ++i) {
+            Side side{cycle.nodes[i].Get(), cycle.roads[i].Get(), nullptr, nullptr};
+            if (side.road) {
+                side.start = side.road->startNode.Get();
+                side.end = side.start ? side.road->endNode.Get() : nullptr;
+            }
+            live = side.node && side.road && side.start && side.end;
+            sides.push_back(side);
+        }
         if (!live) {
             Log::Warning("Graph: a loop names a node or road that is gone; it gets no cell");
             continue;
@@ -593,20 +609,20 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         // The loop's identity: its node names from the smallest, so that a loop keeps its cell.
         size_t first = 0;
         for (size_t i = 1; i < n; ++i)
-            if (cycle.nodes[i]->name() < cycle.nodes[first]->name()) first = i;
+            if (sides[i].node->name() < sides[first].node->name()) first = i;
         uint64_t hash = kHashStart;
         for (size_t i = 0; i < n; ++i)
-            hash = HashMore(HashMore(hash, cycle.nodes[(first + i) % n]->name()), "|");
+            hash = HashMore(HashMore(hash, sides[(first + i) % n].node->name()), "|");
         bool repeated = false;
         for (auto [it, end] = seen.equal_range(hash); it != end && !repeated; ++it)
-            repeated = keyMatches(it->second->key, cycle, first);
+            repeated = keyMatches(it->second->key, first);
         if (repeated) continue;
 
         outline.clear();
         widths.clear();
         for (size_t i = 0; i < n; ++i) {
-            const Road& road = *cycle.roads[i];
-            const Vector3 start = road.startNode->position(), end = road.endNode->position();
+            const Road& road = *sides[i].road;
+            const Vector3 start = sides[i].start->position(), end = sides[i].end->position();
             const size_t m = std::max<size_t>(road.points.size(), 2);
             // Every point of the road but the one at the next node, in the loop's direction.
             for (size_t k = 0; k + 1 < m; ++k) {
@@ -618,14 +634,14 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         if (const auto found = byHash.find(hash); found != byHash.end())
             for (int i = found->second; i >= 0 && !cell; i = existing[static_cast<size_t>(i)].next) {
                 Existing& e = existing[static_cast<size_t>(i)];
-                if (e.claimed || e.shadowed || !keyMatches(e.cell->key, cycle, first)) continue;
+                if (e.claimed || e.shadowed || !keyMatches(e.cell->key, first)) continue;
                 e.claimed = true;
                 cell = e.cell;
                 cell->cycle = cycle;
             }
         if (!cell) {
             std::string key;
-            for (size_t i = 0; i < n; ++i) key += cycle.nodes[(first + i) % n]->name() + "|";
+            for (size_t i = 0; i < n; ++i) key += sides[(first + i) % n].node->name() + "|";
             cell = &CreateCell(cycle, std::move(key));
             cell->SetGraphicsVisible(cellGraphics_);
         }
