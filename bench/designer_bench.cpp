@@ -1,5 +1,6 @@
-// The city designer's growing work: a grid city over a terrain of 100 x 100 (81 nodes) and of 1000 x 1000
-// (9,801 nodes), frame by frame, and a terrain-following path between two nodes 500 apart.
+// The city designer's growing work: a grid city over a terrain of 100 x 100 (81 nodes), 320 x 320 (961 nodes)
+// and 1000 x 1000 (9,801 nodes), frame by frame, and a terrain-following path between two nodes 500 apart.
+// A placing or connecting frame should cost the same at every size; the closing frame grows with the city.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ Scene MakeScene(float size, int resolution) {
 // Runs Grid City to its end and reports the frames it took, the longest frame and the closing frame.
 void GridCity(benchmark::State& state, float size, int resolution) {
     LogCapture quiet;  // the run's log lines stay out of the figures
-    double longest = 0, closing = 0, total = 0;
+    double longest = 0, closing = 0, total = 0, building = 0;
     long frames = 0;
     size_t nodes = 0, roads = 0, cells = 0;
     for (auto _ : state) {
@@ -75,11 +76,13 @@ void GridCity(benchmark::State& state, float size, int resolution) {
         s.designer->StartRoutine("CreateGridCity", s.designer->CreateGridCity());
         longest = std::chrono::duration<double, std::milli>(SteadyClock::now() - started).count();
         frames = 0;
+        building = 0;
         while (s.designer->RunningRoutines("CreateGridCity") > 0) {
             const auto before = SteadyClock::now();
             s.engine->Step(1.0 / 60);
             const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - before).count();
             longest = std::max(longest, ms);
+            building += ms;
             closing = ms;  // the last frame is the closing step
             ++frames;
         }
@@ -94,6 +97,8 @@ void GridCity(benchmark::State& state, float size, int resolution) {
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["longest_frame_ms"] = longest;
     state.counters["closing_frame_ms"] = closing;
+    // The placing and connecting frames: all but the closing one.
+    state.counters["mean_frame_ms"] = frames > 1 ? (building - closing) / static_cast<double>(frames - 1) : 0;
     state.counters["total_ms"] = total;
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["roads"] = static_cast<double>(roads);
@@ -104,6 +109,11 @@ void BM_GridCity100(benchmark::State& state) {
     GridCity(state, 100, 129);
 }
 BENCHMARK(BM_GridCity100)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GridCity320(benchmark::State& state) {
+    GridCity(state, 320, 257);
+}
+BENCHMARK(BM_GridCity320)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_GridCity1000(benchmark::State& state) {
     GridCity(state, 1000, 513);

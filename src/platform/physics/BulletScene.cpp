@@ -55,6 +55,7 @@ BulletScene::BulletScene()
     // re-file itself in the box tree (and look for new neighbours) every step.
     broadphase_->m_prediction = 2;
     world_->setForceUpdateAllAabbs(false);
+    defaultFixedUpdates_ = broadphase_->m_fupdates;
     dispatcher_->setNearCallback(&NearCallback);
 }
 
@@ -71,6 +72,10 @@ void BulletScene::AddColliderObject(btCollisionObject& o, bool trigger, bool onB
 
 void BulletScene::AddBody(btRigidBody& body, bool kinematic) {
     world_->addRigidBody(&body, kinematic ? kKinematic : kDynamic, kinematic ? kKinematicMask : kDynamicMask);
+}
+
+void BulletScene::PrepareStep() {
+    broadphase_->m_fupdates = broadphase_->m_sets[1].m_leaves > kManyStatics ? 0 : defaultFixedUpdates_;
 }
 
 bool BulletScene::TestedForOverlap(const btCollisionObject& a, const btCollisionObject& b) {

@@ -40,6 +40,12 @@ public:
     // height field is in it, which the overlap test cannot handle.
     static bool TestedForOverlap(const btCollisionObject& a, const btCollisionObject& b);
 
+    // Before every step: how much of the static box tree the step re-sorts. Bullet re-sorts a hundredth of
+    // it each step for a while after any static object is added; with tens of thousands of static colliders
+    // (a grid city) that is most of a step's time, so past kManyStatics it re-sorts one branch a step.
+    void PrepareStep();
+    static constexpr int kManyStatics = 4096;
+
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -47,6 +53,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    int defaultFixedUpdates_ = 0;  // Bullet's own share of the static tree re-sorted a step, in percent
 };
 
 }  // namespace rc

@@ -101,6 +101,7 @@ void PhysicsWorld::FixedStep(Engine&, float dt) {
     sync_->BeforeStep();
     // Ray casts from inside the step (the vehicle's wheels) find everything in place already.
     stepping_ = true;
+    scene_->PrepareStep();
     scene_->world().stepSimulation(dt, 0);
     stepping_ = false;
     sync_->AfterStep();

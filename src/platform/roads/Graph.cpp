@@ -49,6 +49,7 @@ struct Box {
         return minX <= o.maxX && o.minX <= maxX && minZ <= o.maxZ && o.minZ <= maxZ;
     }
     bool Contains(Vector3 p) const { return minX <= p.x && p.x <= maxX && minZ <= p.z && p.z <= maxZ; }
+    GraphIndex::Area area() const { return {minX, minZ, maxX, maxZ}; }
 };
 
 // The direction a polyline leaves its first point in, on the ground plane.
@@ -89,10 +90,15 @@ std::vector<Vector3> Stretch(const std::vector<Vector3>& line, Vector3 delta, bo
     return out;
 }
 
-uint64_t Hash(const std::string& text) {
-    uint64_t h = 1469598103934665603ull;
+constexpr uint64_t kHashStart = 1469598103934665603ull;
+
+uint64_t HashMore(uint64_t h, std::string_view text) {
     for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
     return h;
+}
+
+uint64_t Hash(const std::string& text) {
+    return HashMore(kHashStart, text);
 }
 
 }  // namespace
@@ -160,20 +166,48 @@ Road* Graph::FindRoad(std::string_view name) const {
 
 bool Graph::NearNodeOrRoad(Vector3 position, const GraphNode* self) const {
     const Vector2z p = RoadGeometry::Flat(position);
-    for (const Ref<GraphNode>& n : masterNodes_) {
-        const GraphNode* node = n.Get();
-        if (!node || node == self) continue;
+    const double d = minNodeDistance;
+    // Whatever is closer than minNodeDistance lies in the square of that half side around the point.
+    const GraphIndex::Area around{p.x - d, p.z - d, p.x + d, p.z + d};
+    for (const GraphNode* node : NodesNear(around)) {
+        if (node == self) continue;
         if (RoadGeometry::DistanceToSegment(p, RoadGeometry::Flat(node->position()),
                                             RoadGeometry::Flat(node->position())) < minNodeDistance)
             return true;
     }
-    for (const Ref<Road>& r : roads_) {
-        const Road* road = r.Get();
-        if (!road || (self && (road->startNode.Get() == self || road->endNode.Get() == self))) continue;
+    for (const Road* road : RoadsNear(around)) {
+        if (self && (road->startNode.Get() == self || road->endNode.Get() == self)) continue;
         if (!Box(road->boundsMin(), road->boundsMax(), minNodeDistance).Contains(position)) continue;
         if (RoadGeometry::DistanceToPolyline(p, road->points) < minNodeDistance) return true;
     }
     return false;
+}
+
+const std::vector<GraphNode*>& Graph::NodesNear(const GraphIndex::Area& area) const {
+    if (!index_.NodesNear(area, nearNodes_))
+        for (const Ref<GraphNode>& n : masterNodes_)
+            if (GraphNode* node = n.Get()) nearNodes_.push_back(node);
+    return nearNodes_;
+}
+
+const std::vector<Road*>& Graph::RoadsNear(const GraphIndex::Area& area) const {
+    if (!index_.RoadsNear(area, nearRoads_))
+        for (const Ref<Road>& r : roads_)
+            if (Road* road = r.Get()) nearRoads_.push_back(road);
+    return nearRoads_;
+}
+
+void Graph::FileNode(GraphNode& node) {
+    index_.PutNode(node, RoadGeometry::Flat(node.position()));
+}
+
+void Graph::FileRoad(Road& road) {
+    road.filedIn_ = this;
+    index_.PutRoad(road, road.boundsMin(), road.boundsMax());
+}
+
+void Graph::RoadReplotted(Road& road) {
+    if (index_.HasRoad(road)) FileRoad(road);
 }
 
 GraphNode* Graph::NewNode(Vector3 position, float scale) {
@@ -203,6 +237,7 @@ GraphNode* Graph::NewNode(Vector3 position, float scale) {
     hit.layer = nodeLayer_;
     hit.AddComponent<SphereCollider>();
     masterNodes_.emplace_back(node);
+    FileNode(node);
     return &node;
 }
 
@@ -214,9 +249,8 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
     if (const Road* twin = a.RoadTo(b); twin && !ignored(twin)) return false;
     // 3. Clear of every other node.
     const Box box(points, minNodeDistance);
-    for (const Ref<GraphNode>& n : masterNodes_) {
-        const GraphNode* node = n.Get();
-        if (!node || node == &a || node == &b || !box.Contains(node->position())) continue;
+    for (const GraphNode* node : NodesNear(box.area())) {
+        if (node == &a || node == &b || !box.Contains(node->position())) continue;
         if (RoadGeometry::DistanceToPolyline(RoadGeometry::Flat(node->position()), points) < minNodeDistance)
             return false;
     }
@@ -238,9 +272,8 @@ bool Graph::PassesGraphTest(const std::vector<Vector3>& points, const GraphNode&
     }
     // 2. No crossing, except where two roads meet at a node they share.
     const Box tight(points);
-    for (const Ref<Road>& r : roads_) {
-        const Road* road = r.Get();
-        if (!road || ignored(road) || road->points.size() < 2) continue;
+    for (const Road* road : RoadsNear(tight.area())) {
+        if (ignored(road) || road->points.size() < 2) continue;
         if (!Box(road->boundsMin(), road->boundsMax()).Overlaps(tight)) continue;
         const bool connected = road->startNode && road->endNode;
         const Vector3 start = connected ? road->startNode->position() : road->points.front();
@@ -313,6 +346,7 @@ bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLen
     a->roads.emplace_back(road);
     b->roads.emplace_back(road);
     roads_.emplace_back(road);
+    FileRoad(road);
     return true;
 }
 
@@ -322,6 +356,7 @@ void Graph::DestroyRoadObject(Road& road) {
         std::erase_if(node->roads, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
     }
     std::erase_if(roads_, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
+    index_.RemoveRoad(road);
     engine().DestroyImmediate(road.sceneObject());
 }
 
@@ -335,6 +370,7 @@ void Graph::DestroyNode(GraphNode* node) {
     for (const Ref<Road>& r : ending)
         if (Road* road = r.Get()) DestroyRoadObject(*road);
     std::erase_if(masterNodes_, [&](const Ref<GraphNode>& n) { return !n || n.Get() == node; });
+    index_.RemoveNode(*node);
     engine().DestroyImmediate(node->sceneObject());
 }
 
@@ -394,6 +430,7 @@ bool Graph::MoveNode(Ref<GraphNode>& nodeRef, Vector3 position) {
         }
 
     node->transform().SetPosition(position);
+    FileNode(*node);
     for (Candidate& c : candidates) {
         c.road->controlPoints = std::move(c.controlPoints);
         c.road->Replot(c.points);
@@ -498,19 +535,73 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
 void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
     EnsureReady();  // also before Awake, inside a scene build
     Compact();
-    std::unordered_map<std::string, Cell*> existing;
+    // A loop's key is its node names from the smallest, each followed by "|". Keys are compared and hashed
+    // from the names where they lie, so that only new cells build one.
+    struct Existing {
+        Cell* cell;
+        int next = -1;  // the next cell of the same hash
+        bool claimed = false;
+        bool shadowed = false;  // an earlier cell has the same key: this one is never found
+    };
+    std::vector<Existing> existing;
     existing.reserve(cells_.size());
-    for (const Ref<Cell>& c : cells_)
-        if (Cell* cell = c.Get()) existing.emplace(cell->key, cell);
+    std::unordered_map<uint64_t, int> byHash;
+    byHash.reserve(cells_.size());
+    for (const Ref<Cell>& c : cells_) {
+        Cell* cell = c.Get();
+        if (!cell) continue;
+        const int index = static_cast<int>(existing.size());
+        existing.push_back({cell});
+        auto [slot, fresh] = byHash.try_emplace(Hash(cell->key), index);
+        if (fresh) continue;
+        int last = slot->second;
+        for (int i = last; i >= 0; i = existing[static_cast<size_t>(i)].next) {
+            last = i;
+            if (existing[static_cast<size_t>(i)].cell->key == cell->key) existing.back().shadowed = true;
+        }
+        existing[static_cast<size_t>(last)].next = index;
+    }
+    // The loop's nodes and roads, looked up once.
+    struct Side {
+        const GraphNode* node;
+        const Road* road;
+        const GraphNode* start;
+        const GraphNode* end;
+    };
+    std::vector<Side> sides;
+    auto keyMatches = [&sides](const std::string& key, size_t first) {
+        const size_t n = sides.size();
+        size_t at = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string& name = sides[(first + i) % n].node->name();
+            if (key.size() < at + name.size() + 1 || key.compare(at, name.size(), name) != 0 ||
+                key[at + name.size()] != '|')
+                return false;
+            at += name.size() + 1;
+        }
+        return at == key.size();
+    };
+    // Cells given to loops in this call, by the hash of their key.
+    std::unordered_multimap<uint64_t, const Cell*> seen;
+    seen.reserve(cycles.size());
     std::vector<Ref<Cell>> kept;
     kept.reserve(cycles.size());
-    std::unordered_set<std::string> seen;
+    std::vector<Vector3> outline;
+    std::vector<float> widths;
     for (const GraphCycle& cycle : cycles) {
         const size_t n = cycle.nodes.size();
         if (n < 2 || cycle.roads.size() != n || cycle.forward.size() != n) continue;
         bool live = true;
-        for (size_t i = 0; i < n && live; ++i)
-            live = cycle.nodes[i] && cycle.roads[i] && cycle.roads[i]->startNode && cycle.roads[i]->endNode;
+        sides.clear();
+        for (size_t i = 0; i < n && live; ++i) {
+            Side side{cycle.nodes[i].Get(), cycle.roads[i].Get(), nullptr, nullptr};
+            if (side.road) {
+                side.start = side.road->startNode.Get();
+                side.end = side.start ? side.road->endNode.Get() : nullptr;
+            }
+            live = side.node && side.road && side.start && side.end;
+            sides.push_back(side);
+        }
         if (!live) {
             Log::Warning("Graph: a loop names a node or road that is gone; it gets no cell");
             continue;
@@ -518,16 +609,20 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         // The loop's identity: its node names from the smallest, so that a loop keeps its cell.
         size_t first = 0;
         for (size_t i = 1; i < n; ++i)
-            if (cycle.nodes[i]->name() < cycle.nodes[first]->name()) first = i;
-        std::string key;
-        for (size_t i = 0; i < n; ++i) key += cycle.nodes[(first + i) % n]->name() + "|";
-        if (!seen.insert(key).second) continue;
+            if (sides[i].node->name() < sides[first].node->name()) first = i;
+        uint64_t hash = kHashStart;
+        for (size_t i = 0; i < n; ++i)
+            hash = HashMore(HashMore(hash, sides[(first + i) % n].node->name()), "|");
+        bool repeated = false;
+        for (auto [it, end] = seen.equal_range(hash); it != end && !repeated; ++it)
+            repeated = keyMatches(it->second->key, first);
+        if (repeated) continue;
 
-        std::vector<Vector3> outline;
-        std::vector<float> widths;
+        outline.clear();
+        widths.clear();
         for (size_t i = 0; i < n; ++i) {
-            const Road& road = *cycle.roads[i];
-            const Vector3 start = road.startNode->position(), end = road.endNode->position();
+            const Road& road = *sides[i].road;
+            const Vector3 start = sides[i].start->position(), end = sides[i].end->position();
             const size_t m = std::max<size_t>(road.points.size(), 2);
             // Every point of the road but the one at the next node, in the loop's direction.
             for (size_t k = 0; k + 1 < m; ++k) {
@@ -536,19 +631,36 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
             }
         }
         Cell* cell = nullptr;
-        if (auto found = existing.find(key); found != existing.end()) {
-            cell = found->second;
-            existing.erase(found);
-            cell->cycle = cycle;
-        } else {
-            cell = &CreateCell(cycle, key);
+        if (const auto found = byHash.find(hash); found != byHash.end())
+            for (int i = found->second; i >= 0 && !cell; i = existing[static_cast<size_t>(i)].next) {
+                Existing& e = existing[static_cast<size_t>(i)];
+                if (e.claimed || e.shadowed || !keyMatches(e.cell->key, first)) continue;
+                e.claimed = true;
+                cell = e.cell;
+                cell->cycle = cycle;
+            }
+        if (!cell) {
+            std::string key;
+            for (size_t i = 0; i < n; ++i) key += sides[(first + i) % n].node->name() + "|";
+            cell = &CreateCell(cycle, std::move(key));
             cell->SetGraphicsVisible(cellGraphics_);
         }
-        if (cell->outline != outline || cell->outlineWidths != widths)
-            cell->SetOutline(std::move(outline), std::move(widths));
+        seen.emplace(hash, cell);
+        if (cell->outline != outline || cell->outlineWidths != widths) cell->SetOutline(outline, widths);
         kept.emplace_back(cell);
     }
-    for (auto& [key, cell] : existing) engine().DestroyImmediate(cell->sceneObject());
+    const bool removing = std::any_of(existing.begin(), existing.end(),
+                                      [](const Existing& e) { return !e.claimed && !e.shadowed; });
+    if (removing) {
+        // Cells of loops that are gone go in the order of a map from key to cell that held every cell and
+        // lost those that were kept.
+        std::unordered_map<std::string, Cell*> gone;
+        gone.reserve(cells_.size());
+        for (const Existing& e : existing) gone.emplace(e.cell->key, e.cell);
+        for (const Existing& e : existing)
+            if (e.claimed) gone.erase(e.cell->key);
+        for (auto& [key, cell] : gone) engine().DestroyImmediate(cell->sceneObject());
+    }
     cells_ = std::move(kept);
 }
 
@@ -628,6 +740,7 @@ bool Graph::AddRoad(SceneObject& roadObject) {
         }
     }
     roads_.emplace_back(road);
+    FileRoad(*road);
     std::erase_if(addedRoads_, [](const Ref<Road>& r) { return !r; });
     addedRoads_.emplace_back(road);
     return true;
@@ -644,6 +757,7 @@ void Graph::ClearGraph() {
     for (const Ref<GraphNode>& n : nodes)
         if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
     addedRoads_.clear();
+    index_.Clear();
     nodeCounter = 0;
     cellCounter_ = 0;
 }

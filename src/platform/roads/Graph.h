@@ -9,6 +9,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/roads/GraphCycle.h"
 #include "platform/roads/GraphDesigner.h"
+#include "platform/roads/GraphIndex.h"
 #include "platform/roads/PlanarFaces.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
@@ -106,6 +107,14 @@ public:
                          const std::vector<const Road*>& ignore) const;
 
 private:
+    friend class Road;
+    // A road filed in the index was replotted: file it over its new bounds.
+    void RoadReplotted(Road& road);
+    void FileNode(GraphNode& node);
+    void FileRoad(Road& road);
+    // The nodes (roads) that may lie in `area`: those the index has near it, or all of them.
+    const std::vector<GraphNode*>& NodesNear(const GraphIndex::Area& area) const;
+    const std::vector<Road*>& RoadsNear(const GraphIndex::Area& area) const;
     void EnsureReady();
     int EnsureLayer(const std::string& name);
     bool NearNodeOrRoad(Vector3 position, const GraphNode* self) const;
@@ -122,6 +131,11 @@ private:
     std::shared_ptr<Mesh> nodeMesh_;
     // Keeps its buffers from one search for loops to the next.
     mutable PlanarFaces faceFinder_;
+    // Nodes by position and roads by bounds, kept up to date by every operation that makes, moves or removes
+    // them (nodes move only through MoveNode).
+    GraphIndex index_;
+    mutable std::vector<GraphNode*> nearNodes_;
+    mutable std::vector<Road*> nearRoads_;
     int nodeLayer_ = 0, roadLayer_ = 0, cellLayer_ = 0, terrainLayer_ = 0;
     int cellCounter_ = 0;
     bool ready_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/RoadGeometry.h"
 #include "platform/scene/MeshFilter.h"
@@ -84,6 +85,7 @@ void Road::Replot(const std::vector<Vector3>& newPoints) {
         boundsMin_ = {std::min(boundsMin_.x, p.x), std::min(boundsMin_.z, p.z)};
         boundsMax_ = {std::max(boundsMax_.x, p.x), std::max(boundsMax_.z, p.z)};
     }
+    if (Graph* graph = filedIn_.Get()) graph->RoadReplotted(*this);
     if (controlPoints.empty() && points.size() >= 2) controlPoints = {points.front(), points.back()};
 
     auto* filter = GetComponent<MeshFilter>();

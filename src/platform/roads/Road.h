@@ -12,6 +12,7 @@
 
 namespace rc {
 
+class Graph;
 class GraphNode;
 
 // A road of the graph: a strip of `width` along `points`, drawn and solid (a MeshCollider) on the road layer.
@@ -51,11 +52,14 @@ public:
     Vector2z boundsMax() const { return boundsMax_; }
 
 private:
+    friend class Graph;
     void ApplyColor();
 
     std::shared_ptr<Mesh> mesh_;
     Vector2z boundsMin_, boundsMax_;
     bool selected_ = false;
+    // The graph that keeps this road in its spatial index, told when a replot moves the road's bounds.
+    Ref<Graph> filedIn_;
 };
 
 }  // namespace rc

@@ -137,6 +137,37 @@ TEST_F(GraphTest, GraphTestRules) {
     EXPECT_TRUE(log.Mentions(LogLevel::Warning, "ConnectNodes needs two nodes"));
 }
 
+// The spacing and crossing tests look only near the place in question, so they must find a road where its
+// last replot put it and a node where its last move put it, far from where each was made.
+TEST_F(GraphTest, NodesAndRoadsAreTestedWhereTheyAreAfterAMoveOrAReshape) {
+    GraphNode* a = Node(0, 0);
+    GraphNode* b = Node(100, 0);
+    ASSERT_TRUE(Connect(a, b));
+    Road* ab = graph->FindRoad("Road_Node0_Node1");
+    ab->Replot({a->position(), {50, 0, 200}, b->position()});  // bowed far to the north, as the designer does
+    Ref<GraphNode> far = Node(400, 400);
+    ASSERT_TRUE(graph->MoveNode(far, {400, 0, 100}));
+    GraphNode* e = Node(0, 150);
+    GraphNode* f = Node(100, 150);
+    ASSERT_TRUE(e && f);
+    EXPECT_FALSE(Connect(e, f)) << "crosses the bowed road";
+    const struct {
+        const char* name;
+        Vector2z at;
+        bool accepted;
+    } cases[] = {
+        {"on the bowed road", {50, 199}, false},
+        {"on the moved node", {401, 101}, false},
+        {"where the moved node was", {400, 400}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Node(c.at.x, c.at.z) != nullptr, c.accepted) << c.name;
+    // Gone roads and nodes no longer count.
+    ASSERT_TRUE(graph->DestroyRoad("Road_Node0_Node1"));
+    EXPECT_TRUE(Connect(e, f));
+    graph->DestroyNode(far.Get());
+    EXPECT_NE(Node(400, 100), nullptr);
+}
+
 TEST_F(GraphTest, RoadsAreTaggedSolidStripsAlongTheirPoints) {
     GraphNode* a = Node(0, 0);
     GraphNode* b = Node(30, 0);
