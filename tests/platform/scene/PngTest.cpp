@@ -21,7 +21,6 @@
 namespace rc {
 namespace {
 
-
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -166,6 +165,12 @@ TEST(PngTest, EveryFilterAndLevelDecodesToTheSamePixels) {
                 if (reference.empty()) reference = rows;
                 EXPECT_EQ(rows, reference) << "filter " << static_cast<int>(filter) << " level " << level;
             }
+    for (F filter : {F::None, F::Sub, F::Up, F::Average, F::Paeth, F::Adaptive}) {
+        uint32_t w = 0, h = 0;
+        const Bytes png =
+            ImageConversion::EncodeToPNG(texture, {0, filter, S::Default, ImageConversion::Deflater::Frame});
+        EXPECT_EQ(DecodeRgb(png, w, h), reference) << "frame deflater, filter " << static_cast<int>(filter);
+    }
     EXPECT_FALSE(reference.empty());
 }
 
