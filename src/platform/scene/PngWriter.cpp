@@ -124,6 +124,23 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
     PutBigEndian(chunk + 8 + length, libdeflate_crc32(0, chunk + 4, length + 4));
 }
 
+// The share of bytes, on every eighth row, equal to the same channel of the pixel on their left or to the
+// byte above: near 1 on rendered scenes (flat colour, edges repeated down the rows), far lower on smooth
+// gradients and texture.
+double RepeatShare(const uint8_t* pixels, std::size_t stride, std::size_t height, std::size_t bpp) {
+    std::size_t repeats = 0, seen = 0;
+    for (std::size_t row = 1; row < height; row += 8) {
+        const uint8_t* current = pixels + row * stride;
+        const uint8_t* above = current - stride;
+        std::size_t rowRepeats = 0;
+        for (std::size_t i = bpp; i < stride; ++i)
+            rowRepeats += (current[i] == current[i - bpp]) | (current[i] == above[i]);
+        repeats += rowRepeats;
+        seen += stride - bpp;
+    }
+    return seen > 0 ? static_cast<double>(repeats) / static_cast<double>(seen) : 1;
+}
+
 }  // namespace
 
 void PngWriter::CompressorDeleter::operator()(libdeflate_compressor* compressor) const {
@@ -135,6 +152,18 @@ PngWriter::~PngWriter() = default;
 
 std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, int level,
                                       ImageConversion::Deflater deflater, std::string& error) {
+    const std::size_t width = static_cast<std::size_t>(texture.width());
+    const std::size_t height = static_cast<std::size_t>(texture.height());
+    const std::size_t bpp = static_cast<std::size_t>(texture.bytesPerPixel());
+    const std::size_t stride = width * bpp;
+    const uint8_t* pixels = texture.rawData().data();
+    if (deflater == ImageConversion::Deflater::Auto) {
+        // Rendered scenes repeat almost every byte (0.98 and more on the game's frames); smooth synthetic
+        // gradients 0.7 to 0.9.
+        const bool rendered = RepeatShare(pixels, stride, height, bpp) >= 0.95;
+        deflater = rendered ? ImageConversion::Deflater::Frame : ImageConversion::Deflater::Libdeflate;
+        if (rendered) filter = Filter::None;
+    }
     const bool useLibdeflate = deflater == ImageConversion::Deflater::Libdeflate;
     libdeflate_compressor* compressor = nullptr;
     if (useLibdeflate) {
@@ -150,12 +179,6 @@ std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, i
             return {};
         }
     }
-    const std::size_t width = static_cast<std::size_t>(texture.width());
-    const std::size_t height = static_cast<std::size_t>(texture.height());
-    const std::size_t bpp = static_cast<std::size_t>(texture.bytesPerPixel());
-    const std::size_t stride = width * bpp;
-    const uint8_t* pixels = texture.rawData().data();
-
     // PNG rows run top-down, the texture's bottom-up. The buffers only grow, and are overwritten whole.
     const std::size_t filteredSize = height * (stride + 1);
     if (filtered_.size() < filteredSize) filtered_.resize(filteredSize);

@@ -29,8 +29,9 @@ public:
     PngWriter& operator=(const PngWriter&) = delete;
 
     // With Deflater::Libdeflate, `level` is libdeflate's: 0 stores the data, 1 is fastest, 12 smallest; the
-    // frame deflater has no levels. Adaptive tries Sub, Up and Paeth on each row and keeps the one leaving
-    // the most zero residuals. Empty, with `error` set, on failure.
+    // frame deflater has no levels. Auto chooses as ImageConversion::Deflater says. Adaptive tries Sub, Up
+    // and Paeth on each row and keeps the one leaving the most zero residuals. Empty, with `error` set, on
+    // failure.
     std::vector<uint8_t> Write(const Texture2D& texture, ImageConversion::PngFilter filter, int level,
                                ImageConversion::Deflater deflater, std::string& error);
 
