@@ -20,8 +20,8 @@ constexpr std::size_t kHashedBytes = 4;
 constexpr std::size_t kMinMatch = 3;
 // Matches of the shortest length only pay when they are this near.
 constexpr std::size_t kFarForShortest = 4096;
-// Matches shorter than this are put off by a byte when the next position matches longer.
-constexpr std::size_t kLazyBelow = 0;
+// A match this long ends the search at a position.
+constexpr std::size_t kNiceLength = 80;
 constexpr std::size_t kMaxMatch = 258;
 // Positions hashed at the end of a match.
 constexpr std::size_t kHashedAtEnd = 8;
@@ -277,8 +277,9 @@ void FrameDeflater::FindTokens(const uint8_t* data, std::size_t begin, std::size
     auto longest = [&](std::size_t pos, std::size_t& bestDistance) {
         const uint32_t* bucket = head + Hash(data + pos) * kWays;
         const std::size_t limit = std::min(end - pos, kMaxMatch);
+        const std::size_t enough = std::min(limit, kNiceLength);
         std::size_t bestLength = 0;
-        for (std::size_t way = 0; way < kWays && bestLength < limit; ++way) {
+        for (std::size_t way = 0; way < kWays && bestLength < enough; ++way) {
             const std::size_t candidate = bucket[way];
             if (candidate >= pos || pos - candidate > kWindow) continue;
             const std::size_t length = MatchLength(data + pos, data + candidate, limit);
@@ -287,7 +288,7 @@ void FrameDeflater::FindTokens(const uint8_t* data, std::size_t begin, std::size
                 bestDistance = pos - candidate;
             }
         }
-        if (above > 0 && pos >= above && bestLength < limit && above != bestDistance) {
+        if (above > 0 && pos >= above && bestLength < enough && above != bestDistance) {
             const std::size_t length = MatchLength(data + pos, data + pos - above, limit);
             if (length > bestLength) {
                 bestLength = length;
@@ -306,18 +307,6 @@ void FrameDeflater::FindTokens(const uint8_t* data, std::size_t begin, std::size
     std::size_t length = pos < hashEnd ? longest(pos, distance) : 0;
     while (pos < hashEnd) {
         Insert(head + Hash(data + pos) * kWays, pos);
-        // One step of lazy matching for short matches: a literal here when the next position matches longer.
-        if (length > 0 && length < kLazyBelow && pos + 1 < hashEnd) {
-            std::size_t nextDistance = 0;
-            const std::size_t next = longest(pos + 1, nextDistance);
-            if (next > length) {
-                tokens_.push_back({data[pos], 0});
-                ++pos;
-                length = next;
-                distance = nextDistance;
-                continue;
-            }
-        }
         if (length == 0) {
             tokens_.push_back({data[pos], 0});
             ++pos;

@@ -124,12 +124,12 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
     PutBigEndian(chunk + 8 + length, libdeflate_crc32(0, chunk + 4, length + 4));
 }
 
-// The share of bytes, on every eighth row, equal to the same channel of the pixel on their left or to the
+// The share of bytes, on every sixteenth row, equal to the same channel of the pixel on their left or to the
 // byte above: near 1 on rendered scenes (flat colour, edges repeated down the rows), far lower on smooth
 // gradients and texture.
 double RepeatShare(const uint8_t* pixels, std::size_t stride, std::size_t height, std::size_t bpp) {
     std::size_t repeats = 0, seen = 0;
-    for (std::size_t row = 1; row < height; row += 8) {
+    for (std::size_t row = 1; row < height; row += 16) {
         const uint8_t* current = pixels + row * stride;
         const uint8_t* above = current - stride;
         std::size_t rowRepeats = 0;
