@@ -1,27 +1,10 @@
-// The cost of writing a screenshot: a 1280 x 800 RGB frame encoded as PNG by EncodeToPNG against libpng at
-// its default settings (zlib level 6, adaptive filters), and the other settings weighed for EncodeToPNG. Two
-// frames: flat-shaded and textured. Each run reports the file size and its ratio to the default's for the
-// same frame; every encoding is checked to decode (by libpng) to the frame's exact pixels before it is timed.
-//
-// Figures (release build, 15-core shared VM under load, medians of 5 interleaved runs; time and size relative
-// to libpng's default on the same frame, which took 132 ms for 314 kB flat-shaded and 192 ms for 552 kB
-// textured). "Per row" is our writer's choice of Sub, Up or Paeth by the most zero residuals.
-//   setting                            flat-shaded      textured
-//   libdeflate 2, per row              0.13 / 1.13      0.12 / 1.06   <- EncodeToPNG
-//   libdeflate 1, per row              0.10 / 1.19      0.08 / 1.12
-//   libdeflate 1, Sub                  0.09 / 1.30      0.07 / 1.16
-//   libdeflate 2, none                 0.12 / 1.19      0.11 / 1.14
-//   libdeflate 2, Sub                  0.12 / 1.22      0.11 / 1.10
-//   libdeflate 2, Paeth                0.14 / 1.22      0.12 / 1.14
-//   libdeflate 3, none                 0.12 / 1.11      0.12 / 1.11
-//   libdeflate 3, per row              0.15 / 1.07      0.14 / 1.04
-//   libdeflate 4, none                 0.13 / 1.06      0.13 / 1.09
-//   libdeflate 4, per row              0.17 / 1.02      0.15 / 1.02
-//   libdeflate 6, per row              0.35 / 0.94      0.34 / 0.97
-//   zlib 1, Paeth, run-length (libpng) 0.20 / 1.22      0.18 / 1.17   <- the former EncodeToPNG
-// The targets are at most 0.15 of the time and at most 1.15 of the size. libdeflate levels 3 and 4
-// unfiltered meet them too, but unfiltered rows lose ground as frames carry more texture (1.11 against 1.06
-// on the textured frame, where level 2 with the per-row choice is also the fastest of the three).
+// The cost of writing a screenshot: a 1280 x 800 RGB frame encoded as PNG by EncodeToPNG, against libpng at
+// its default settings (zlib level 6, adaptive filters) and at zlib level 1 with the Sub filter, and the
+// other settings weighed for EncodeToPNG. Five frames: two synthetic ones (flat-shaded and textured, smooth
+// gradients everywhere) and three of the game's own, drawn by the renderer when the program starts: the
+// mission under way, the designer's Grid City and a screenshot of the screenshot batch. Each run reports the
+// file size and its ratio to the default's for the same frame; every encoding is checked to decode (by
+// libpng) to the frame's exact pixels before it is timed. Figures and targets: docs/performance.md.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
