@@ -1,6 +1,8 @@
 // Physics costs that grow with the game: vertical ray casts on a large terrain (the designer casts thousands
 // per plot), small height-map patch writes, a fixed step full of moving bodies and triggers, and a scene
 // that grows by one collider a frame.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -89,29 +91,65 @@ struct TerrainScene {
     }
 };
 
+// The nearest triangle the height field hands over, as Bullet's own ray test keeps it.
+class NearestTriangle final : public btTriangleRaycastCallback {
+public:
+    NearestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3&, btScalar fraction, int, int) override { return fraction; }
+};
+
+// The height field's own ray test, without the world's broadphase: the ray brought into the field's frame,
+// performRaycast walking the cells under it and intersecting their triangles (what rayTest ends in).
+struct FieldRay {
+    const btHeightfieldTerrainShape* shape = nullptr;
+    btTransform pose;
+
+    explicit FieldRay(TerrainScene& scene) {
+        const btCollisionObjectArray& objects = scene.world->bullet().getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            if (objects[i]->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) {
+                shape = static_cast<const btHeightfieldTerrainShape*>(objects[i]->getCollisionShape());
+                pose = objects[i]->getWorldTransform();
+            }
+        if (!shape) {
+            std::fprintf(stderr, "no height field in the world\n");
+            std::exit(1);
+        }
+    }
+    // The hit height, NaN for a miss.
+    float Height(Vector3 origin) const {
+        const btVector3 from(origin.x, kTerrainCorner.y + kTerrainSize.y + 5, origin.z);
+        const btVector3 to(origin.x, kTerrainCorner.y - 5, origin.z);
+        const btVector3 localFrom = pose.invXform(from), localTo = pose.invXform(to);
+        NearestTriangle result(localFrom, localTo);
+        shape->performRaycast(&result, localFrom, localTo);
+        return result.m_hitFraction < 1 ? from.y() + (to.y() - from.y()) * result.m_hitFraction : NAN;
+    }
+};
+
 // Our vertical hits must sit where Bullet's do, or the comparison means nothing. They are compared in the
 // map's own units (0..1 of the height range): Bullet works in floats about the field's centre, so over 512
 // cells its hit heights carry about 2e-6 of the range in rounding (1.2e-4 m here), while ours are exact to
-// the float result.
-double CheckAgainstBullet(TerrainScene& scene) {
+// the float result. `theirs` gives Bullet's hit height for an origin, NaN for a miss.
+template <class Theirs>
+double CheckAgainstBullet(TerrainScene& scene, const char* what, Theirs theirs) {
     double worst = 0;
     for (int i = 0; i < kRays; ++i) {
         RaycastHit hit;
         const Vector3 o = scene.origins[static_cast<std::size_t>(i)];
         const bool ours =
             scene.world->Raycast(Ray(o, {0, -1, 0}), Mathf::kInfinity, Layers::kDefaultRaycastMask, &hit);
-        const float theirs = scene.BulletHeight(o);
-        if (!ours || std::isnan(theirs)) {
-            std::fprintf(stderr, "terrain ray %d: hit by us %d, by Bullet %d\n", i, ours,
-                         !std::isnan(theirs));
+        const float height = theirs(o);
+        if (!ours || std::isnan(height)) {
+            std::fprintf(stderr, "terrain ray %d: hit by us %d, by %s %d\n", i, ours, what,
+                         !std::isnan(height));
             std::exit(1);
         }
-        worst = std::max(worst, std::abs(static_cast<double>(hit.point.y) - theirs));
+        worst = std::max(worst, std::abs(static_cast<double>(hit.point.y) - height));
     }
     if (worst / kTerrainSize.y > 1e-5) {
-        std::fprintf(stderr,
-                     "terrain ray heights differ from Bullet's by %g of the height range (limit 1e-5)\n",
-                     worst / kTerrainSize.y);
+        std::fprintf(stderr, "terrain ray heights differ from %s's by %g of the height range (limit 1e-5)\n",
+                     what, worst / kTerrainSize.y);
         std::exit(1);
     }
     return worst;
@@ -119,7 +157,11 @@ double CheckAgainstBullet(TerrainScene& scene) {
 
 void BM_TerrainVerticalRay_PhysicsWorld(benchmark::State& state) {
     TerrainScene scene(0);
-    state.counters["maxDiffToBullet_m"] = CheckAgainstBullet(scene);
+    state.counters["maxDiffToBullet_m"] =
+        CheckAgainstBullet(scene, "rayTest", [&](Vector3 o) { return scene.BulletHeight(o); });
+    const FieldRay field(scene);
+    state.counters["maxDiffToField_m"] =
+        CheckAgainstBullet(scene, "performRaycast", [&](Vector3 o) { return field.Height(o); });
     std::size_t i = 0;
     RaycastHit hit;
     for (auto _ : state) {
@@ -169,6 +211,15 @@ void BM_TerrainVerticalRay_BulletRayTest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TerrainVerticalRay_BulletRayTest);
+
+void BM_TerrainVerticalRay_HeightfieldPerformRaycast(benchmark::State& state) {
+    TerrainScene scene(0);
+    const FieldRay field(scene);
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(field.Height(scene.origins[i++ & (kRays - 1)]));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TerrainVerticalRay_HeightfieldPerformRaycast);
 
 // Slanted rays walk the cells under their ground track.
 void BM_TerrainSlantedRay_PhysicsWorld(benchmark::State& state) {

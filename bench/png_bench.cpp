@@ -1,27 +1,10 @@
-// The cost of writing a screenshot: a 1280 x 800 RGB frame encoded as PNG by EncodeToPNG against libpng at
-// its default settings (zlib level 6, adaptive filters), and the other settings weighed for EncodeToPNG. Two
-// frames: flat-shaded and textured. Each run reports the file size and its ratio to the default's for the
-// same frame; every encoding is checked to decode (by libpng) to the frame's exact pixels before it is timed.
-//
-// Figures (release build, 15-core shared VM under load, medians of 5 interleaved runs; time and size relative
-// to libpng's default on the same frame, which took 132 ms for 314 kB flat-shaded and 192 ms for 552 kB
-// textured). "Per row" is our writer's choice of Sub, Up or Paeth by the most zero residuals.
-//   setting                            flat-shaded      textured
-//   libdeflate 2, per row              0.13 / 1.13      0.12 / 1.06   <- EncodeToPNG
-//   libdeflate 1, per row              0.10 / 1.19      0.08 / 1.12
-//   libdeflate 1, Sub                  0.09 / 1.30      0.07 / 1.16
-//   libdeflate 2, none                 0.12 / 1.19      0.11 / 1.14
-//   libdeflate 2, Sub                  0.12 / 1.22      0.11 / 1.10
-//   libdeflate 2, Paeth                0.14 / 1.22      0.12 / 1.14
-//   libdeflate 3, none                 0.12 / 1.11      0.12 / 1.11
-//   libdeflate 3, per row              0.15 / 1.07      0.14 / 1.04
-//   libdeflate 4, none                 0.13 / 1.06      0.13 / 1.09
-//   libdeflate 4, per row              0.17 / 1.02      0.15 / 1.02
-//   libdeflate 6, per row              0.35 / 0.94      0.34 / 0.97
-//   zlib 1, Paeth, run-length (libpng) 0.20 / 1.22      0.18 / 1.17   <- the former EncodeToPNG
-// The targets are at most 0.15 of the time and at most 1.15 of the size. libdeflate levels 3 and 4
-// unfiltered meet them too, but unfiltered rows lose ground as frames carry more texture (1.11 against 1.06
-// on the textured frame, where level 2 with the per-row choice is also the fastest of the three).
+// The cost of writing a screenshot: a 1280 x 800 RGB frame encoded as PNG by EncodeToPNG, against libpng at
+// its default settings (zlib level 6, adaptive filters) and at zlib level 1 with the Sub filter, and the
+// other settings weighed for EncodeToPNG. Five frames: two synthetic ones (flat-shaded and textured, smooth
+// gradients everywhere) and three of the game's own, drawn by the renderer when the program starts: the
+// mission under way, the designer's Grid City and a screenshot of the screenshot batch. Each run reports the
+// file size and its ratio to the default's for the same frame; every encoding is checked to decode (by
+// libpng) to the frame's exact pixels before it is timed. Figures and targets: docs/performance.md.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -32,11 +15,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "platform/desktop/EglContext.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GuiState.h"
 #include "platform/scene/ImageConversion.h"
+#include "platform/scene/RenderSystem.h"
+#include "platform/scene/RenderTexture.h"
 #include "platform/scene/Texture2D.h"
+#include "scenes/AutoplayDriver.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -159,21 +154,143 @@ rc::Texture2D RenderedFrame(bool textured) {
     return frame;
 }
 
-// 0: flat-shaded, 1: textured.
-const rc::Texture2D& Frame(int64_t kind) {
-    static const rc::Texture2D frames[2] = {RenderedFrame(false), RenderedFrame(true)};
-    return frames[kind];
+// The game's own frames, drawn by the renderer (EGL, llvmpipe without a GPU) from fixed scenes when the
+// program starts, so that they follow what the game draws: nothing is stored with the sources. Each is what
+// `run --render-every` or the screenshot batch hands to EncodeToPNG.
+constexpr double kStep = 1.0 / 60.0;
+
+void Steps(rc::Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step(kStep);
 }
 
-// libpng exactly as it comes: no compression level, strategy or filter set.
+// The screen's pixels after one more frame with the interface drawn over it, as Runtime::WriteScreenPng
+// reads them.
+std::shared_ptr<rc::Texture2D> ScreenFrame(rc::Engine& engine, rc::GlRenderBackend& backend) {
+    engine.Step(kStep);
+    backend.DrawOverlay();
+    const rc::RenderTexture& screen = rc::RenderSystem::Of(engine).screenTexture();
+    auto image = std::make_shared<rc::Texture2D>(screen.width(), screen.height(), rc::TextureFormat::RGB24);
+    image->ReadPixels(screen,
+                      rc::Rect(0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())),
+                      0, 0);
+    return image;
+}
+
+bool GridProgressShowing(const rc::Engine& engine) {
+    const rc::GuiState* gui = rc::GuiState::Find(engine);
+    if (!gui) return false;
+    for (const rc::GuiState::Control& c : gui->lastRepaint())
+        if (c.kind == rc::GuiState::Kind::Label && !c.text.empty() && c.text.back() == '%') return true;
+    return false;
+}
+
+// "mission" 3 s into the run (the carousel's load button pressed, as a player would), "designer" once Grid
+// City has been built (its button clicked, the progress label come and gone), and the first picture of the
+// "screenshots" batch as it wrote it (the launcher truck in its desert livery, through the scene's fog).
+std::shared_ptr<rc::Texture2D> RenderGameFrame(int which, std::string& error) {
+    static std::string contextError;
+    static const std::unique_ptr<rc::EglContext> context = rc::EglContext::Create(contextError);
+    if (!context) {
+        error = "no EGL: " + contextError;
+        return nullptr;
+    }
+    rc::RegisterGameComponentTypes();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("png_bench_" + std::to_string(::getpid()));
+    rc::Engine::Options options;
+    options.scenes = &rc::GameScenes();
+    options.screenWidth = kWidth;
+    options.screenHeight = kHeight;
+    options.seed = 1;
+    options.dataPath = data;
+    rc::Engine engine(options);
+    rc::GlRenderBackend* backend = rc::GlRenderBackend::Install(engine, error);
+    if (!backend) return nullptr;
+    std::shared_ptr<rc::Texture2D> frame;
+    if (which == 0) {
+        engine.LoadSceneNow("mission");
+        Steps(engine, 10);
+        if (!rc::AutoplayDriver::Click(engine, "LoadButton")) {
+            error = "no LoadButton to press";
+            return nullptr;
+        }
+        Steps(engine, 180);
+        frame = ScreenFrame(engine, *backend);
+    } else if (which == 1) {
+        engine.LoadSceneNow("designer");
+        Steps(engine, 5);
+        // The button's centre, from the top-left as the interface lays it out.
+        engine.input.SetPointer({95, static_cast<float>(engine.screen.height) - 255});
+        Steps(engine, 2);
+        engine.input.PressButton(0);
+        Steps(engine, 1);
+        engine.input.ReleaseButton(0);
+        bool seen = false;
+        for (int step = 0; step < 100000 && !frame; ++step) {
+            Steps(engine, 1);
+            const bool showing = GridProgressShowing(engine);
+            if (seen && !showing) {
+                Steps(engine, 5);
+                frame = ScreenFrame(engine, *backend);
+            }
+            seen = seen || showing;
+        }
+        if (!frame) error = seen ? "Grid City did not finish" : "Grid City did not start";
+    } else {
+        engine.LoadSceneNow("screenshots");
+        const std::filesystem::path shot = data / "screenshots" / "screen_Truck_Desert_1280x800.png";
+        for (int step = 0; step < 20 && !std::filesystem::exists(shot); ++step) Steps(engine, 1);
+        std::vector<uint8_t> bytes(std::filesystem::exists(shot) ? std::filesystem::file_size(shot) : 0);
+        if (FILE* f = std::fopen(shot.c_str(), "rb")) {
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        }
+        frame = rc::ImageConversion::DecodePNG(bytes, error);
+        if (!frame) error = "no screenshot at " + shot.string() + ": " + error;
+    }
+    std::filesystem::remove_all(data);
+    return frame;
+}
+
+// Frames 0: synthetic, flat-shaded, 1: synthetic, textured, 2: the mission, 3: the designer's Grid City,
+// 4: a screenshot. nullptr (with the reason in `error`) when a game frame could not be drawn.
+const rc::Texture2D* Frame(int64_t kind, std::string* error = nullptr) {
+    struct Drawn {
+        std::shared_ptr<rc::Texture2D> frame;
+        std::string error;
+    };
+    static const std::vector<Drawn> frames = [] {
+        std::vector<Drawn> all;
+        all.push_back({std::make_shared<rc::Texture2D>(RenderedFrame(false)), ""});
+        all.push_back({std::make_shared<rc::Texture2D>(RenderedFrame(true)), ""});
+        for (int which = 0; which < 3; ++which) {
+            Drawn d;
+            d.frame = RenderGameFrame(which, d.error);
+            all.push_back(std::move(d));
+        }
+        return all;
+    }();
+    const Drawn& d = frames[static_cast<std::size_t>(kind)];
+    if (error) *error = d.error;
+    return d.frame.get();
+}
+constexpr int64_t kFrames = 5;
+
+// libpng exactly as it comes (no compression level, strategy or filter set), and libpng at zlib level 1
+// with the Sub filter alone, the fastest of its usual settings.
 void OnWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
 
-bool WriteDefault(png_structp png, png_infop info, const rc::Texture2D& frame, std::vector<uint8_t>* out) {
+bool WriteLibpng(png_structp png, png_infop info, const rc::Texture2D& frame, bool fast,
+                 std::vector<uint8_t>* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, OnWrite, nullptr);
+    if (fast) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width()), static_cast<png_uint_32>(frame.height()),
                  8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -185,13 +302,17 @@ bool WriteDefault(png_structp png, png_infop info, const rc::Texture2D& frame, s
     return true;
 }
 
-std::vector<uint8_t> EncodeLibpngDefault(const rc::Texture2D& frame) {
+std::vector<uint8_t> EncodeLibpng(const rc::Texture2D& frame, bool fast) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    const bool ok = WriteDefault(png, info, frame, &out);
+    const bool ok = WriteLibpng(png, info, frame, fast, &out);
     png_destroy_write_struct(&png, &info);
     return ok ? out : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> EncodeLibpngDefault(const rc::Texture2D& frame) {
+    return EncodeLibpng(frame, false);
 }
 
 // Aborts the run when an encoding does not decode to the frame's pixels.
@@ -216,16 +337,26 @@ void CheckDecodes(const std::vector<uint8_t>& png, const rc::Texture2D& frame, c
 }
 
 std::size_t DefaultSize(int64_t kind) {
-    static const std::size_t sizes[2] = {EncodeLibpngDefault(Frame(0)).size(),
-                                         EncodeLibpngDefault(Frame(1)).size()};
-    return sizes[kind];
+    static const std::vector<std::size_t> sizes = [] {
+        std::vector<std::size_t> all;
+        for (int64_t k = 0; k < kFrames; ++k)
+            all.push_back(Frame(k) ? EncodeLibpngDefault(*Frame(k)).size() : 0);
+        return all;
+    }();
+    return sizes[static_cast<std::size_t>(kind)];
 }
 
 // Times one encoder on the frame the first argument names and reports the file's size, alone and as a ratio
 // to libpng's default encoding of the same frame.
 template <class Encode>
 void Measure(benchmark::State& state, const char* what, Encode encode) {
-    const rc::Texture2D& frame = Frame(state.range(0));
+    std::string error;
+    const rc::Texture2D* drawn = Frame(state.range(0), &error);
+    if (!drawn) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const rc::Texture2D& frame = *drawn;
     CheckDecodes(encode(frame), frame, what);
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -242,13 +373,19 @@ void Measure(benchmark::State& state, const char* what, Encode encode) {
 void BM_LibpngDefault(benchmark::State& state) {
     Measure(state, "libpng default", EncodeLibpngDefault);
 }
-BENCHMARK(BM_LibpngDefault)->ArgName("textured")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpngDefault)->ArgName("frame")->DenseRange(0, kFrames - 1)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngLevel1Sub(benchmark::State& state) {
+    Measure(state, "libpng level 1 Sub",
+            [](const rc::Texture2D& frame) { return EncodeLibpng(frame, true); });
+}
+BENCHMARK(BM_LibpngLevel1Sub)->ArgName("frame")->DenseRange(0, kFrames - 1)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeToPNG(benchmark::State& state) {
     Measure(state, "EncodeToPNG",
             [](const rc::Texture2D& frame) { return rc::ImageConversion::EncodeToPNG(frame); });
 }
-BENCHMARK(BM_EncodeToPNG)->ArgName("textured")->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeToPNG)->ArgName("frame")->DenseRange(0, kFrames - 1)->Unit(benchmark::kMillisecond);
 
 // The settings weighed for EncodeToPNG: libdeflate levels 1 to 4 and 6 with each single filter (Average
 // left out: it was never better than Paeth here) and with the per-row choice, and the former choice, zlib
@@ -258,14 +395,16 @@ BENCHMARK(BM_EncodeToPNG)->ArgName("textured")->DenseRange(0, 1)->Unit(benchmark
 void BM_Candidate(benchmark::State& state) {
     const rc::ImageConversion::PngOptions options = {
         static_cast<int>(state.range(1)), static_cast<rc::ImageConversion::PngFilter>(state.range(2)),
-        static_cast<rc::ImageConversion::ZlibStrategy>(state.range(3))};
+        static_cast<rc::ImageConversion::ZlibStrategy>(state.range(3)),
+        static_cast<rc::ImageConversion::Deflater>(state.range(4))};
     Measure(state, "candidate",
             [&](const rc::Texture2D& frame) { return rc::ImageConversion::EncodeToPNG(frame, options); });
 }
 BENCHMARK(BM_Candidate)
-    ->ArgNames({"textured", "level", "filter", "strategy"})
-    ->ArgsProduct({{0, 1}, {1, 2, 3, 4, 6}, {0, 1, 2, 4, 5}, {0}})
-    ->ArgsProduct({{0, 1}, {1}, {4}, {2}})
+    ->ArgNames({"frame", "level", "filter", "strategy", "deflater"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0}, {0, 1, 2, 4, 5}, {0}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1, 2, 3, 4, 6}, {0, 1, 2, 4, 5}, {0}, {1}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}, {4}, {2}, {1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,7 +41,12 @@ public:
     // Rays that are not finite would walk Bullet's box tree on NaN bounds: refused (logged), they hit
     // nothing.
     static bool BadRay(const Ray& ray, float maxDistance) {
-        if (Finite(ray.origin) && Finite(ray.direction) && !std::isnan(maxDistance)) return false;
+        // v - v is 0 for a finite v and NaN otherwise: one test for all six components, without a branch
+        // each (rays are cast by the thousand).
+        const Vector3 o = ray.origin, d = ray.direction;
+        const float spread =
+            ((o.x - o.x) + (o.y - o.y)) + ((o.z - o.z) + (d.x - d.x)) + ((d.y - d.y) + (d.z - d.z));
+        if (spread == 0 && maxDistance == maxDistance) return false;
         RefuseRay(ray, maxDistance);
         return true;
     }

@@ -103,8 +103,11 @@ struct PngWriteDeleter {
 std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& texture, const PngOptions& options) {
     // zlib's strategies need zlib, which only libpng's writer brings.
     if (options.strategy == ZlibStrategy::Default) {
+        // One writer a thread keeps its buffers from frame to frame.
+        thread_local PngWriter writer;
         std::string error;
-        std::vector<uint8_t> png = PngWriter::Write(texture, options.filter, options.compressionLevel, error);
+        std::vector<uint8_t> png =
+            writer.Write(texture, options.filter, options.compressionLevel, options.deflater, error);
         if (png.empty()) Log::Error("EncodeToPNG: " + error);
         return png;
     }

@@ -21,17 +21,27 @@ public:
     enum class PngFilter { None, Sub, Up, Average, Paeth, Adaptive };
     // Default: our writer and libdeflate. The others are zlib's strategies, through libpng.
     enum class ZlibStrategy { Default, Filtered, Rle, HuffmanOnly };
+    // What compresses the filtered rows with the Default strategy: our FrameDeflater, made for rendered
+    // frames, or libdeflate at the options' level. Auto looks at the image first: where nearly every byte
+    // repeats the pixel on its left or the byte above, as on rendered scenes, the frame deflater on
+    // unfiltered rows; elsewhere (smooth gradients, photographs) libdeflate with the options' filter and
+    // level.
+    enum class Deflater { Frame, Libdeflate, Auto };
     struct PngOptions {
         int compressionLevel;  // libdeflate's 0..12 with the Default strategy, zlib's 0..9 with the others
         PngFilter filter;
         ZlibStrategy strategy;
+        Deflater deflater = Deflater::Libdeflate;
     };
-    // What EncodeToPNG uses: libdeflate level 2 (greedy matching) with the filter chosen per row. On
-    // 1280 x 800 frames it takes about an eighth of the time of libpng's defaults (zlib level 6, adaptive
-    // filters) for files 1.06 to 1.13 times as large (bench/png_bench.cpp, docs/performance.md). Choosing the
-    // filter row by row is what keeps the fast level's files small: with any single filter the flat-shaded
-    // frame comes out at least 1.19 times as large.
-    static constexpr PngOptions kFastPng = {2, PngFilter::Adaptive, ZlibStrategy::Default};
+    // What EncodeToPNG uses. On the game's frames (a mission, the designer's city, a screenshot), which are
+    // long flat stretches and repeated rows, that is the frame deflater on unfiltered rows: at 1280 x 800 it
+    // takes about a tenth of the time of libpng's defaults (zlib level 6, adaptive filters) for files 0.9 to
+    // 1.1 times as large (bench/png_bench.cpp, docs/performance.md). Unfiltered rows suit it best there:
+    // filters turn flat colour into zeros, but rows filtered differently no longer match the rows above them.
+    // On smooth gradients, libdeflate level 2 with the filter chosen per row, which keeps the fast level's
+    // files small (with any single filter the flat-shaded synthetic frame comes out at least 1.19 times as
+    // large).
+    static constexpr PngOptions kFastPng = {2, PngFilter::Adaptive, ZlibStrategy::Default, Deflater::Auto};
 
     // An 8-bit PNG of the texture: RGB for RGB24 textures (24 bits a pixel), RGBA for RGBA32. Empty, with an
     // error logged, if the encoder fails (a level out of range, say).

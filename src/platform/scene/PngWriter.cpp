@@ -21,10 +21,6 @@ constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 
 constexpr std::size_t kChunkOverhead = 12;
 constexpr std::size_t kIhdrLength = 13;
 
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-
 // Each filter predicts a byte from the raw bytes to its left (a), above (b) and above-left (c), never from
 // residuals, so the loops carry no dependency from byte to byte and the compiler vectorises them.
 constexpr auto kPredictSub = [](int16_t a, int16_t, int16_t) { return a; };
@@ -128,39 +124,87 @@ void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
     PutBigEndian(chunk + 8 + length, libdeflate_crc32(0, chunk + 4, length + 4));
 }
 
+// The share of bytes, on every sixteenth row, equal to the same channel of the pixel on their left or to the
+// byte above: near 1 on rendered scenes (flat colour, edges repeated down the rows), far lower on smooth
+// gradients and texture.
+double RepeatShare(const uint8_t* pixels, std::size_t stride, std::size_t height, std::size_t bpp) {
+    std::size_t repeats = 0, seen = 0;
+    for (std::size_t row = 1; row < height; row += 16) {
+        const uint8_t* current = pixels + row * stride;
+        const uint8_t* above = current - stride;
+        std::size_t rowRepeats = 0;
+        for (std::size_t i = bpp; i < stride; ++i)
+            rowRepeats += (current[i] == current[i - bpp]) | (current[i] == above[i]);
+        repeats += rowRepeats;
+        seen += stride - bpp;
+    }
+    return seen > 0 ? static_cast<double>(repeats) / static_cast<double>(seen) : 1;
+}
+
 }  // namespace
 
+void PngWriter::CompressorDeleter::operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+}
+
+PngWriter::PngWriter() = default;
+PngWriter::~PngWriter() = default;
+
 std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, int level,
-                                      std::string& error) {
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(level));
-    if (!compressor) {
-        error = "no compressor for level " + std::to_string(level);
-        return {};
-    }
+                                      ImageConversion::Deflater deflater, std::string& error) {
     const std::size_t width = static_cast<std::size_t>(texture.width());
     const std::size_t height = static_cast<std::size_t>(texture.height());
     const std::size_t bpp = static_cast<std::size_t>(texture.bytesPerPixel());
     const std::size_t stride = width * bpp;
     const uint8_t* pixels = texture.rawData().data();
-
-    // PNG rows run top-down, the texture's bottom-up. Buffers left uninitialised are overwritten whole (built
-    // as std::make_unique_for_overwrite would build them, which libc++ 14 lacks).
+    if (deflater == ImageConversion::Deflater::Auto) {
+        // Rendered scenes repeat almost every byte (0.98 and more on the game's frames); smooth synthetic
+        // gradients 0.7 to 0.9.
+        const bool rendered = RepeatShare(pixels, stride, height, bpp) >= 0.95;
+        deflater = rendered ? ImageConversion::Deflater::Frame : ImageConversion::Deflater::Libdeflate;
+        if (rendered) filter = Filter::None;
+    }
+    const bool useLibdeflate = deflater == ImageConversion::Deflater::Libdeflate;
+    libdeflate_compressor* compressor = nullptr;
+    if (useLibdeflate) {
+        if (level < 0 || level >= kLevels) {
+            error = "no compressor for level " + std::to_string(level);
+            return {};
+        }
+        auto& cached = compressors_[static_cast<std::size_t>(level)];
+        if (!cached) cached.reset(libdeflate_alloc_compressor(level));
+        compressor = cached.get();
+        if (!compressor) {
+            error = "no compressor for level " + std::to_string(level);
+            return {};
+        }
+    }
+    // PNG rows run top-down, the texture's bottom-up. The buffers only grow, and are overwritten whole.
     const std::size_t filteredSize = height * (stride + 1);
-    const std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredSize]);
-    const std::unique_ptr<uint8_t[]> scratch(new uint8_t[filter == Filter::Adaptive ? 3 * stride : 0]);
+    if (filtered_.size() < filteredSize) filtered_.resize(filteredSize);
+    if (filter == Filter::Adaptive && scratch_.size() < 3 * stride) scratch_.resize(3 * stride);
     // The row above the top row counts as zero.
-    const std::vector<uint8_t> zeroRow(stride, 0);
+    if (zeroRow_.size() < stride) zeroRow_.resize(stride, 0);
     for (std::size_t row = 0; row < height; ++row) {
         const uint8_t* current = pixels + (height - 1 - row) * stride;
-        const uint8_t* above = row == 0 ? zeroRow.data() : current + stride;
-        FilterRow(filter, current, above, stride, bpp, filtered.get() + row * (stride + 1), scratch.get());
+        const uint8_t* above = row == 0 ? zeroRow_.data() : current + stride;
+        FilterRow(filter, current, above, stride, bpp, filtered_.data() + row * (stride + 1),
+                  scratch_.data());
     }
 
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
-    const std::unique_ptr<uint8_t[]> compressed(new uint8_t[bound]);
-    const std::size_t compressedSize =
-        libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, compressed.get(), bound);
+    const uint8_t* compressed = nullptr;
+    std::size_t compressedSize = 0;
+    if (useLibdeflate) {
+        const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredSize);
+        if (compressed_.size() < bound) compressed_.resize(bound);
+        compressedSize =
+            libdeflate_zlib_compress(compressor, filtered_.data(), filteredSize, compressed_.data(), bound);
+    } else {
+        compressed_.clear();
+        frameDeflater_.Compress(filtered_.data(), filteredSize, stride + 1, compressed_);
+        compressedSize = compressed_.size();
+    }
+    compressed = compressed_.data();
     // A chunk's length field holds at most 2^31 - 1.
     if (compressedSize == 0 || compressedSize > 0x7FFFFFFFu) {
         error = "the compressed image does not fit in one chunk";
@@ -179,7 +223,7 @@ std::vector<uint8_t> PngWriter::Write(const Texture2D& texture, Filter filter, i
     out.reserve(kSignature.size() + 3 * kChunkOverhead + kIhdrLength + compressedSize);
     out.assign(kSignature.begin(), kSignature.end());
     AppendChunk(out, "IHDR", header, kIhdrLength);
-    AppendChunk(out, "IDAT", compressed.get(), compressedSize);
+    AppendChunk(out, "IDAT", compressed, compressedSize);
     AppendChunk(out, "IEND", nullptr, 0);
     return out;
 }

@@ -21,7 +21,6 @@
 namespace rc {
 namespace {
 
-
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
@@ -166,7 +165,62 @@ TEST(PngTest, EveryFilterAndLevelDecodesToTheSamePixels) {
                 if (reference.empty()) reference = rows;
                 EXPECT_EQ(rows, reference) << "filter " << static_cast<int>(filter) << " level " << level;
             }
+    for (F filter : {F::None, F::Sub, F::Up, F::Average, F::Paeth, F::Adaptive}) {
+        uint32_t w = 0, h = 0;
+        for (auto deflater : {ImageConversion::Deflater::Frame, ImageConversion::Deflater::Auto}) {
+            const Bytes png = ImageConversion::EncodeToPNG(texture, {0, filter, S::Default, deflater});
+            EXPECT_EQ(DecodeRgb(png, w, h), reference)
+                << "deflater " << static_cast<int>(deflater) << ", filter " << static_cast<int>(filter);
+        }
+    }
     EXPECT_FALSE(reference.empty());
+}
+
+// A rendered-looking image: flat colour with a lighter box and a one-pixel line, `w` x `h`.
+Texture2D FlatScene(int w, int h, TextureFormat format) {
+    Texture2D texture(w, h, format);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool box = x > w / 4 && x < w / 2 && y > h / 3 && y < h - 2;
+            const bool line = y == h / 2;
+            texture.SetPixel(x, y,
+                             line  ? Color::FromBytes(250, 250, 240, 255)
+                             : box ? Color::FromBytes(180, 90, 60, 200)
+                                   : Color::FromBytes(40, 120, 200, 255));
+        }
+    return texture;
+}
+
+// The default encoding, whichever way it compresses an image, keeps every pixel; one writer serves all of
+// these in turn (a large image, a smaller one, a large one again), as it does frame after frame.
+TEST(PngTest, TheDefaultEncodingKeepsEveryPixelOfSceneAndGradientImages) {
+    struct Case {
+        const char* name;
+        Texture2D texture;
+    };
+    const Case cases[] = {
+        {"scene, RGB", FlatScene(300, 200, TextureFormat::RGB24)},
+        {"gradient", Asymmetric(TextureFormat::RGB24)},
+        {"small scene, RGBA", FlatScene(40, 9, TextureFormat::RGBA32)},
+        {"scene, RGB, again", FlatScene(301, 200, TextureFormat::RGB24)},
+    };
+    for (const Case& c : cases) {
+        const bool alpha = c.texture.format() == TextureFormat::RGBA32;
+        uint32_t w = 0, h = 0;
+        const Bytes rows = DecodeRows(ImageConversion::EncodeToPNG(c.texture),
+                                      alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB, w, h);
+        ASSERT_EQ(w, static_cast<uint32_t>(c.texture.width())) << c.name;
+        ASSERT_EQ(h, static_cast<uint32_t>(c.texture.height())) << c.name;
+        // The file's rows run top-down, the texture's bottom-up.
+        const auto raw = c.texture.rawData();
+        const std::size_t stride = raw.size() / h;
+        Bytes expected;
+        for (uint32_t row = 0; row < h; ++row) {
+            const auto* from = raw.data() + (h - 1 - row) * stride;
+            expected.insert(expected.end(), from, from + stride);
+        }
+        EXPECT_EQ(rows, expected) << c.name;
+    }
 }
 
 TEST(PngTest, DecodeRestoresTheTextureWithAlphaWhenThereIsSome) {
