@@ -96,8 +96,29 @@ private:
     bool enabledHookRan_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;       // OnDestroy ran or is about to
     bool destroyQueued_ = false;
+    // Per hook: the index in its type's list, Engine::kUnlisted, or Engine::kJoining while it waits to join
+    // the list being walked.
     int hookSlot_[static_cast<int>(Hook::Count)] = {-1, -1, -1, -1};
 };
+
+template <class T, Hook H>
+void ComponentType::RunPass(Component* const* items, std::size_t end, std::size_t& next) {
+    for (std::size_t i = next; i < end; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        next = i;
+        T& component = static_cast<T&>(*c);
+        if constexpr (H == Hook::Update)
+            component.T::Update();
+        else if constexpr (H == Hook::LateUpdate)
+            component.T::LateUpdate();
+        else if constexpr (H == Hook::FixedUpdate)
+            component.T::FixedUpdate();
+        else
+            component.T::OnGUI();
+    }
+    next = end;
+}
 
 template <class T>
 ComponentType& ComponentType::Of() {
@@ -105,20 +126,14 @@ ComponentType& ComponentType::Of() {
         auto t = std::make_unique<ComponentType>();
         t->name = NameFromTypeInfo(typeid(T));
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::Update)] = [](Component& c) {
-                static_cast<T&>(c).T::Update();
-            };
+            t->pass[static_cast<int>(Hook::Update)] = &RunPass<T, Hook::Update>;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::LateUpdate)] = [](Component& c) {
-                static_cast<T&>(c).T::LateUpdate();
-            };
+            t->pass[static_cast<int>(Hook::LateUpdate)] = &RunPass<T, Hook::LateUpdate>;
         if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::FixedUpdate)] = [](Component& c) {
-                static_cast<T&>(c).T::FixedUpdate();
-            };
+            t->pass[static_cast<int>(Hook::FixedUpdate)] = &RunPass<T, Hook::FixedUpdate>;
         if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>)
-            t->dispatch[static_cast<int>(Hook::OnGUI)] = [](Component& c) { static_cast<T&>(c).T::OnGUI(); };
-        for (int h = 0; h < static_cast<int>(Hook::Count); ++h) t->hooks[h] = t->dispatch[h] != nullptr;
+            t->pass[static_cast<int>(Hook::OnGUI)] = &RunPass<T, Hook::OnGUI>;
+        for (int h = 0; h < static_cast<int>(Hook::Count); ++h) t->hooks[h] = t->pass[h] != nullptr;
         if constexpr (requires(SettingList<T> & s) { T::Settings(s); }) {
             SettingList<T> list(t->settings, t->operations);
             T::Settings(list);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,10 +38,13 @@ public:
     // Changes whenever a class registers or changes its order, so dispatch knows to sort again.
     static int OrderGeneration();
     bool hooks[static_cast<int>(Hook::Count)] = {};
-    // Per hook the class overrides: a direct (non-virtual) call of it. The frame loop calls these, so walking
-    // a list touches only the list, not each component's virtual table.
-    using Dispatch = void (*)(Component&);
-    Dispatch dispatch[static_cast<int>(Hook::Count)] = {};
+    // Per hook the class overrides: a loop over a list of the class's components that calls the class's own
+    // hook directly, not through each component's virtual table. It calls items[next] up to items[end - 1],
+    // skipping null entries (components that left the list during the pass), and keeps `next` at the
+    // component it is calling, so that after an exception the caller knows whose hook threw and resumes after
+    // it. The caller guarantees that the items stay where they are while the loop runs.
+    using Pass = void (*)(Component* const* items, std::size_t end, std::size_t& next);
+    Pass pass[static_cast<int>(Hook::Count)] = {};
     std::vector<std::unique_ptr<Setting>> settings;
     std::vector<NamedOperation> operations;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -61,6 +65,8 @@ public:
     void ApplyOverrides(Component& c) const;
 
 private:
+    template <class T, Hook H>
+    static void RunPass(Component* const* items, std::size_t end, std::size_t& next);
     static ComponentType& Register(std::unique_ptr<ComponentType> type);
     static std::string NameFromTypeInfo(const std::type_info& info);
 };

@@ -213,9 +213,14 @@ void Engine::ListLive(Component& c) {
     if (hookLists_.size() <= t)
         hookLists_.resize(t + 1, std::vector<HookList>(static_cast<int>(Hook::Count)));
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-        if (!type.hooks[h] || c.hookSlot_[h] >= 0) continue;
+        if (!type.hooks[h] || c.hookSlot_[h] != kUnlisted) continue;
         HookList& list = hookLists_[t][static_cast<std::size_t>(h)];
-        list.call = type.dispatch[h];
+        list.pass = type.pass[h];
+        if (&list == walking_) {
+            c.hookSlot_[h] = kJoining;
+            joining_.push_back(&c);
+            continue;
+        }
         c.hookSlot_[h] = static_cast<int>(list.items.size());
         list.items.push_back(&c);
     }
@@ -224,11 +229,15 @@ void Engine::ListLive(Component& c) {
 void Engine::Unlist(Component& c) {
     const auto t = static_cast<std::size_t>(c.Type().index);
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-        if (c.hookSlot_[h] < 0) continue;
-        HookList& list = hookLists_[t][static_cast<std::size_t>(h)];
-        list.items[static_cast<std::size_t>(c.hookSlot_[h])] = nullptr;
-        list.dirty = true;
-        c.hookSlot_[h] = -1;
+        if (c.hookSlot_[h] == kUnlisted) continue;
+        if (c.hookSlot_[h] == kJoining) {
+            *std::find(joining_.begin(), joining_.end(), &c) = nullptr;
+        } else {
+            HookList& list = hookLists_[t][static_cast<std::size_t>(h)];
+            list.items[static_cast<std::size_t>(c.hookSlot_[h])] = nullptr;
+            list.dirty = true;
+        }
+        c.hookSlot_[h] = kUnlisted;
     }
 }
 
@@ -352,18 +361,29 @@ void Engine::RunHook(Hook hook) {
         SortDispatch();
     for (const std::size_t t : dispatchOrder_) {
         HookList& list = hookLists_[t][h];
-        const std::size_t n = list.items.size();
-        const ComponentType::Dispatch call = list.call;
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = list.items[i];
-            if (!c) continue;
+        const std::size_t end = list.items.size();
+        if (end == 0) continue;
+        // Nothing is added to the walked list until the walk ends, so its storage stays put; entries of
+        // components that leave meanwhile turn null and the pass skips them.
+        walking_ = &list;
+        Component* const* items = list.items.data();
+        std::size_t next = 0;
+        while (next < end) {
             try {
-                call(*c);
+                list.pass(items, end, next);
             } catch (...) {
                 // A component that destroyed itself before throwing has left the list; do not touch it then.
-                LogHookError(i < list.items.size() && list.items[i] == c ? c : nullptr, kNames[h]);
+                LogHookError(items[next], kNames[h]);
+                ++next;
             }
         }
+        walking_ = nullptr;
+        for (Component* c : joining_) {
+            if (!c) continue;
+            c->hookSlot_[h] = static_cast<int>(list.items.size());
+            list.items.push_back(c);
+        }
+        joining_.clear();
     }
     for (auto& lists : hookLists_) {
         HookList& list = lists[h];

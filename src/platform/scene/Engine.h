@@ -151,9 +151,12 @@ private:
 
     struct HookList {
         std::vector<Component*> items;
-        ComponentType::Dispatch call = nullptr;
+        ComponentType::Pass pass = nullptr;
         bool dirty = false;
     };
+    // Values of Component::hookSlot_ besides an index in the list.
+    static constexpr int kUnlisted = -1;
+    static constexpr int kJoining = -2;
     struct Invocation {
         Ref<Component> owner;
         std::string name;
@@ -205,6 +208,10 @@ private:
     bool objectsDirty_ = false;
     std::vector<std::vector<HookList>> hookLists_;  // [type index][hook]
     std::vector<std::size_t> dispatchOrder_;        // type indices in ComponentType::order, then name
+    // The list a pass is walking. Components that join it meanwhile wait in joining_ (null when they left
+    // again) and are appended when the walk ends, so the walk can keep the list's bounds in registers.
+    HookList* walking_ = nullptr;
+    std::vector<Component*> joining_;
     int dispatchGeneration_ = -1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;

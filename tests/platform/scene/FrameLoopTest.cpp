@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EngineFixture.h"
@@ -220,6 +222,78 @@ TEST_F(FrameLoopTest, AnErrorInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "uncaught error in Thrower.Update on \"bad\": boom"));
     const Trace t = Take();
     EXPECT_NE(std::find(t.begin(), t.end(), "good.Update"), t.end());
+}
+
+// Within one class's list a throwing hook does not stop the components after it, including one whose hook
+// destroyed its own object before throwing.
+TEST_F(FrameLoopTest, AnErrorInAHookLeavesTheRestOfItsClassRunning) {
+    struct Flaky : Component {
+        enum Mode { Note, Throw, DestroyAndThrow } mode = Note;
+        void Update() override {
+            if (mode == DestroyAndThrow) {
+                engine().DestroyImmediate(sceneObject());
+                throw std::runtime_error("boom");  // after this component is gone
+            }
+            if (mode == Throw) throw std::runtime_error("boom");
+            trace.push_back(sceneObject().name + ".Update");
+        }
+    };
+    const std::pair<const char*, Flaky::Mode> cases[] = {{"a", Flaky::Note},
+                                                         {"b", Flaky::Throw},
+                                                         {"c", Flaky::DestroyAndThrow},
+                                                         {"d", Flaky::Throw},
+                                                         {"e", Flaky::Note}};
+    for (const auto& [name, mode] : cases) engine->CreateObject(name).AddComponent<Flaky>().mode = mode;
+    Step();
+    EXPECT_EQ(Take(), (Trace{"a.Update", "e.Update"}));
+    EXPECT_EQ(engine->uncaughtErrors(), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "uncaught error in Flaky.Update on \"b\": boom"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "uncaught error in a component.Update: boom"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "uncaught error in Flaky.Update on \"d\": boom"));
+}
+
+// Components of a class enabled during that class's own pass join its list for the next pass, in the order
+// they joined, even when they are more than the list had room for; one that leaves again before the pass ends
+// (disabled or destroyed) does not run at all.
+TEST_F(FrameLoopTest, ComponentsJoiningTheListBeingWalkedRunFromTheNextPass) {
+    struct Joiner : Component {
+        std::vector<Joiner*> wake;  // enabled by this one's next Update
+        Joiner* flicker = nullptr;  // enabled, disabled and enabled again
+        Joiner* leave = nullptr;    // enabled then disabled
+        Joiner* vanish = nullptr;   // enabled then destroyed
+        void Update() override {
+            trace.push_back(sceneObject().name + ".Update");
+            for (Joiner* j : std::exchange(wake, {})) j->SetEnabled(true);
+            for (Joiner* j : {flicker, leave, vanish})
+                if (j) j->SetEnabled(true);
+            if (flicker) flicker->SetEnabled(false), flicker->SetEnabled(true);
+            if (leave) leave->SetEnabled(false);
+            if (vanish) engine().DestroyImmediate(vanish->sceneObject());
+            flicker = leave = vanish = nullptr;
+        }
+    };
+    // Eight sleepers start together, then leave the list; only the lead and the tail are in it when they are
+    // woken, so the list grows past the room it had while the tail is still to run.
+    std::vector<Joiner*> sleepers;
+    for (int i = 0; i < 8; ++i)
+        sleepers.push_back(&engine->CreateObject("s" + std::to_string(i)).AddComponent<Joiner>());
+    Step();
+    for (Joiner* j : sleepers) j->SetEnabled(false);
+    Step();
+    Joiner& lead = engine->CreateObject("lead").AddComponent<Joiner>();
+    engine->CreateObject("tail").AddComponent<Joiner>();
+    Step();
+    Take();
+    lead.flicker = sleepers[1];
+    lead.leave = sleepers[2];
+    lead.vanish = sleepers[3];
+    lead.wake = {sleepers[5], sleepers[0], sleepers[7], sleepers[4], sleepers[6]};
+    Step();
+    EXPECT_EQ(Take(), (Trace{"lead.Update", "tail.Update"}));
+    Step();
+    EXPECT_EQ(Take(), (Trace{"lead.Update", "tail.Update", "s5.Update", "s0.Update", "s7.Update", "s4.Update",
+                             "s6.Update", "s1.Update"}));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 // Classes run in their stated order, then by name: neither first use nor registration order decides.
