@@ -544,8 +544,6 @@ void BuildBonusTexts(Engine& engine, MissionScene& scene) {
 // widget keeps to the part of the screen it was laid out in (left, middle or right third; top, middle or
 // bottom third), so on a screen of another shape the pedals stay at the bottom corners and the wallet at the
 // top right, and on the 1280 × 800 screen everything sits exactly where it was laid out.
-constexpr float kLayoutWidth = 1280, kLayoutHeight = 800;
-
 void PlaceWidgets(SceneObject& root) {
     bool widget = false;
     Vector2 size{160, 40};
@@ -567,16 +565,7 @@ void PlaceWidgets(SceneObject& root) {
     }
     if (widget && !root.GetComponent<ScreenRect>()) {
         const Vector3 at = root.transform().position();
-        // The anchor of the third the point lies in, as a fraction of the screen (y up from the bottom).
-        const auto third = [](float v, float extent) {
-            return v < extent / 3 ? 0.0f : v > extent * 2 / 3 ? 1.0f : 0.5f;
-        };
-        const float ax = third(at.x, kLayoutWidth), ay = 1 - third(at.y, kLayoutHeight);
-        root.AddComponent<ScreenRect>([&](ScreenRect& r) {
-            r.anchor = {ax, ay};
-            r.position = {at.x - ax * kLayoutWidth, (1 - ay) * kLayoutHeight - at.y};
-            r.size = size;
-        });
+        SceneWidgets::Place(root, {at.x, at.y}, size);
     }
     for (Transform* child : root.transform().children()) PlaceWidgets(child->sceneObject());
 }

@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/SpriteWidget.h"
 #include "platform/ui/TextLabel.h"
 
@@ -79,6 +80,20 @@ LoadLevelOnClickAsync& SceneWidgets::LoadsScene(Button& button, std::string scen
 
 SceneObject& SceneWidgets::Hidden(SceneObject& o) {
     o.SetActive(false);
+    return o;
+}
+
+SceneObject& SceneWidgets::Place(SceneObject& o, Vector2 centre, Vector2 size) {
+    // The anchor of the third a coordinate lies in, as a fraction of the screen.
+    const auto third = [](float v, float extent) {
+        return v < extent / 3 ? 0.0f : v > extent * 2 / 3 ? 1.0f : 0.5f;
+    };
+    const float ax = third(centre.x, kLayoutWidth), ay = 1 - third(centre.y, kLayoutHeight);  // y up
+    o.AddComponent<ScreenRect>([&](ScreenRect& r) {
+        r.anchor = {ax, ay};
+        r.position = {centre.x - ax * kLayoutWidth, (1 - ay) * kLayoutHeight - centre.y};
+        r.size = size;
+    });
     return o;
 }
 

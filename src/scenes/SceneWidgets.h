@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
 
 namespace rc {
@@ -45,6 +46,14 @@ public:
     static LoadLevelOnClickAsync& LoadsScene(Button& button, std::string sceneName);
     // Switches the object off; a scene builds a panel hidden that its controller shows later.
     static SceneObject& Hidden(SceneObject& o);
+
+    // The screen the scenes lay their interfaces out on.
+    static constexpr float kLayoutWidth = 1280, kLayoutHeight = 800;
+    // Puts the object's widgets at `centre` (pixels of the layout from its top-left corner) with that size,
+    // through a ScreenRect anchored in the third of the screen the centre lies in (left, middle or right;
+    // top, middle or bottom): on the layout's screen exactly there, on a screen of another shape the widget
+    // keeps to its side or corner.
+    static SceneObject& Place(SceneObject& o, Vector2 centre, Vector2 size);
 
 private:
     Engine& engine_;

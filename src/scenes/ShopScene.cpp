@@ -33,21 +33,9 @@ struct Consumable {
     std::string_view icon;  // its sprite
 };
 
-// The shop is laid out on a 1280 x 800 screen: `centre` is a widget's centre in its pixels from the top-left
-// corner. Each widget keeps to the side of the screen it sits on (left, middle or right third; top, middle or
-// bottom third), so on other shapes the tabs stay at the top and the rewards at the right.
+// The shop is laid out as the scenes are (SceneWidgets::Place), its texts in the middle of their places.
 SceneObject& Place(SceneObject& o, Vector2 centre, Vector2 size) {
-    constexpr float kWidth = 1280, kHeight = 800;
-    const auto third = [](float v, float extent) {
-        return v < extent / 3 ? 0.0f : v > extent * 2 / 3 ? 1.0f : 0.5f;
-    };
-    const float ax = third(centre.x, kWidth), ay = 1 - third(centre.y, kHeight);
-    o.AddComponent<ScreenRect>([&](ScreenRect& r) {
-        r.anchor = {ax, ay};
-        r.position = {centre.x - ax * kWidth, (1 - ay) * kHeight - centre.y};
-        r.size = size;
-    });
-    // The shop's texts sit in the middle of their places.
+    SceneWidgets::Place(o, centre, size);
     if (auto* text = o.GetComponent<TextLabel>()) text->alignment = TextAlignment::Center;
     return o;
 }
