@@ -12,7 +12,7 @@ EM_JS(char*, rc_web_page_query, (), {
     new URLSearchParams(window.location.search).forEach(function(value, key) {
         out += clean(key) + "\n" + clean(value) + "\n";
     });
-    return (function(s) { var n = lengthBytesUTF8(s) + 1; var p = _malloc(n); stringToUTF8(s, p, n); return p; })(out);
+    return allocateUTF8(out);
 });
 
 EM_JS(void, rc_web_page_open, (const char* url), {

@@ -46,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE void rc_web_storage_flush(double nowMs) {
 EM_JS(void, rc_web_storage_mount, (const char* folderText), {
     var folder = UTF8ToString(folderText);
     function done(ok, message) {
-        var text = (function(s) { var n = lengthBytesUTF8(s) + 1; var p = _malloc(n); stringToUTF8(s, p, n); return p; })(message || "");
+        var text = allocateUTF8(message || "");
         _rc_web_storage_completed(1, ok ? 1 : 0, text, performance.now());
         _free(text);
     }
@@ -84,7 +84,7 @@ EM_JS(void, rc_web_storage_write_back, (), {
                 ? "the page storage is full"
                 : "the page storage refused a write (" + (error.message || error) + ")";
         }
-        var text = (function(s) { var n = lengthBytesUTF8(s) + 1; var p = _malloc(n); stringToUTF8(s, p, n); return p; })(message);
+        var text = allocateUTF8(message);
         _rc_web_storage_completed(0, error ? 0 : 1, text, performance.now());
         _free(text);
     });
