@@ -339,6 +339,7 @@ LauncherTruckModel::Launcher LauncherTruckModel::BuildLauncher(Engine& engine, S
         p.startSpeed = 4;
         p.startSize = 1.1f;
         p.seed = 9;
+        p.worldSpace = true;  // it hangs in the air behind the flying rocket
     });
     smoke.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(
         ModelParts::Paint("Smoke", {0.78f, 0.78f, 0.76f, 0.55f}));

@@ -209,7 +209,8 @@ void GlGatherPass::Run(const Camera& camera, const Matrix4x4& viewProjection, Gl
                 Draw d{&quad, 0, quad.indexCount, {}, {}, 0, false, 0, particles->sortingOrder, 0};
                 bool lit = false;
                 materialLook(particles->sharedMaterial(), d.color, d.texture, lit);
-                const Matrix4x4 world = WorldMatrix(o->transform());
+                const Matrix4x4 world =
+                    system->worldSpace ? Matrix4x4::Identity() : WorldMatrix(o->transform());
                 // Camera-facing quads.
                 const Matrix4x4 facing = Matrix4x4::Rotate(camera.transform().rotation());
                 const Color base = d.color;

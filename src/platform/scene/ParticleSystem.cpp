@@ -26,7 +26,8 @@ void ParticleSystem::Settings(SettingList<ParticleSystem>& s) {
         .Add("startSpeed", &ParticleSystem::startSpeed)
         .Add("startSize", &ParticleSystem::startSize)
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
-        .Add("seed", &ParticleSystem::seed);
+        .Add("seed", &ParticleSystem::seed)
+        .Add("worldSpace", &ParticleSystem::worldSpace);
 }
 
 void ParticleSystem::OnEnable() {
@@ -140,10 +141,15 @@ void ParticleSystem::Emit(double age) {
     if (age >= life || particleCount() >= maxParticles) return;
     Vector3 direction = (Vector3::Up() + rng_.InsideUnitSphere() * kConeSine).Normalized();
     if (direction == Vector3::Zero()) direction = Vector3::Up();
+    Vector3 origin = Vector3::Zero();
+    if (worldSpace) {
+        direction = transform().rotation() * direction;
+        origin = transform().position();
+    }
     const Vector3 velocity = direction * startSpeed;
     const Vector3 g(0, -kGravity * gravityModifier, 0);
     const float a = static_cast<float>(age);
-    particles_.push_back({velocity * a + g * (0.5f * a * a), velocity + g * a, a, life});
+    particles_.push_back({origin + velocity * a + g * (0.5f * a * a), velocity + g * a, a, life});
 }
 
 }  // namespace rc

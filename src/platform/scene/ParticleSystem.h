@@ -11,13 +11,14 @@ namespace rc {
 
 // Emits particles from its object's origin in a 25-degree cone around the local up axis, at a steady rate
 // over cycles of `duration` seconds (repeated when looping), and moves them with their start velocity and
-// gravity until their lifetime runs out. Particles live in the object's local space. Normal playback
+// gravity until their lifetime runs out. Particles live in the object's local space, or in the world's with
+// `worldSpace` (smoke that stays behind a moving emitter). Normal playback
 // follows scaled time in Update; Simulate advances at once by any amount. The same settings and seed give the
 // same particles. A ParticleSystemRenderer on the same object draws them.
 class ParticleSystem final : public Component {
 public:
     struct Particle {
-        Vector3 position;  // local to the system's object
+        Vector3 position;  // local to the system's object, or in the world with worldSpace
         Vector3 velocity;
         float age = 0;
         float lifetime = 0;
@@ -33,6 +34,7 @@ public:
     float startSize = 0.3f;     // metres across each particle's quad, as drawn
     float gravityModifier = 0;  // times 9.81 units per second squared, downward
     uint32_t seed = 0;          // of the random directions; every Play starts the same sequence
+    bool worldSpace = false;    // particles keep to where they were emitted as the object moves
 
     static void Settings(SettingList<ParticleSystem>& s);
 

@@ -126,5 +126,36 @@ TEST_F(ParticleSystemTest, ACycleEndsWithItsLastParticleAndStopOrPauseHoldEmissi
     EXPECT_EQ(steady.particleCount(), 0);
 }
 
+// A world-space system leaves its particles where they were emitted when its object moves away (and
+// starts them along the object's turned up axis); a local one carries them along.
+TEST_F(ParticleSystemTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
+    for (const bool world : {false, true}) {
+        ParticleSystem& p = System("exhaust", nullptr, [world](ParticleSystem& s) {
+            s.emissionRate = 10;
+            s.startLifetime = 10;
+            s.startSpeed = 10;
+            s.seed = 3;
+            s.worldSpace = world;
+        });
+        p.transform().SetPosition({0, 0, 0});
+        p.transform().SetLocalEulerAngles({90, 0, 0});  // local up is the world's forward
+        for (int i = 0; i < 60 && p.particleCount() == 0; ++i) Step();
+        Step(3);  // one particle, 0.05 s on its way
+        ASSERT_EQ(p.particleCount(), 1) << world;
+        const Vector3 before = p.particles()[0].position;
+        p.transform().SetPosition({100, 0, 0});
+        Step();
+        const Vector3 after = p.particles()[0].position;
+        if (world) {
+            EXPECT_LT(before.x, 1.0f);  // emitted at the old place
+            EXPECT_LT(after.x, 1.0f);   // and left there
+            EXPECT_GT(before.z, 0.3f);  // moving along the turned axis
+        } else {
+            EXPECT_GT(before.y, 0.3f);  // local: up the object's own axis
+        }
+        engine->DestroyImmediate(p.sceneObject());
+    }
+}
+
 }  // namespace
 }  // namespace rc
