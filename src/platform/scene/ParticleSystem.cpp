@@ -27,6 +27,11 @@ void ParticleSystem::Settings(SettingList<ParticleSystem>& s) {
         .Add("startSize", &ParticleSystem::startSize)
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
         .Add("seed", &ParticleSystem::seed);
+    s.Property("isPlaying", &ParticleSystem::isPlaying)
+        .Property("isPaused", &ParticleSystem::isPaused)
+        .Property("isEmitting", &ParticleSystem::isEmitting)
+        .Property("aliveCount", &ParticleSystem::particleCount)
+        .Property("cycleTime", &ParticleSystem::cycleTime);
 }
 
 void ParticleSystem::OnEnable() {
