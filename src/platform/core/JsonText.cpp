@@ -95,3 +95,12 @@ std::string JsonText::Number(double value) {
 }
 
 }  // namespace rc
+
+namespace rc {
+
+std::string JsonText::Number(float value) {
+    if (!std::isfinite(value)) return "null";
+    return setting_text::FormatFloat(value);
+}
+
+}  // namespace rc

@@ -16,6 +16,8 @@ public:
     // A finite number in its shortest text that reads back the same; null for NaN and infinities, which
     // JSON has no numbers for.
     static std::string Number(double value);
+    // A float in the shortest text that reads back to the same float (0.1f as 0.1, not 0.100000001...).
+    static std::string Number(float value);
 };
 
 }  // namespace rc
