@@ -122,6 +122,12 @@ int RunCli(int argc, char** argv) {
     runCmd->add_option("--ads", run.adsProfile,
                        "Ad SDK behaviour: default, always, never, flaky, close-early");
     runCmd->add_flag("--ads-log", run.adsLog, "The ads facade logs its steps");
+    runCmd->add_flag("--audio-log", run.audioLog,
+                     "Log each clip's start and stop (one-shots included) with its source and volume");
+    std::string format;
+    auto* formatOpt = runCmd->add_option("--format", format,
+                                         "The transcript and its reports as text (default) or json "
+                                         "(one JSON object a line)");
     std::string clockStart;
     auto* clockOpt = runCmd->add_option(
         "--clock", clockStart,
@@ -239,6 +245,12 @@ int RunCli(int argc, char** argv) {
             return Runtime::kBadArguments;
         if (*screenOpt && !ReadScreen(screen, run.screenWidth, run.screenHeight))
             return Runtime::kBadArguments;
+        if (*formatOpt) {
+            if (format == "json")
+                run.format = TranscriptFormat::Json;
+            else if (format != "text")
+                return BadValue("--format", format, "text or json"), Runtime::kBadArguments;
+        }
         if (*clockOpt) {
             std::string error;
             run.clockStart = Clock::ParseMoment(clockStart, error);

@@ -187,7 +187,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
     // Class-wide state of the ads facade lives for one run of the application.
     AdsManager::ResetClassState();
 
-    Log::SetTranscript(&out, options.quiet ? LogLevel::Warning : LogLevel::Info);
+    Log::SetTranscript(&out, options.quiet ? LogLevel::Warning : LogLevel::Info, options.format);
     int code = kOk;
     long long frames = 0;
     {
@@ -231,6 +231,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         }
         try {
             if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
+            if (options.audioLog) EngineReport::LogAudio(engine);
             engine.LoadSceneNow(options.scene);
             // Without --frames or --seconds a run lasts as long as its driver's play-through needs; without
             // the renderer that was asked for, no frame runs.

@@ -36,8 +36,10 @@ public:
         int screenWidth = 1280;
         int screenHeight = 800;
         bool quiet = false;
-        std::string adsProfile;             // the sandbox ad SDK's behaviour; empty: its default
-        bool adsLog = false;                // the ads facade logs its steps
+        std::string adsProfile;  // the sandbox ad SDK's behaviour; empty: its default
+        bool adsLog = false;     // the ads facade logs its steps
+        bool audioLog = false;   // each clip's start and stop as transcript lines
+        TranscriptFormat format = TranscriptFormat::Text;  // of the transcript and every report in it
         std::optional<int64_t> clockStart;  // UTC ticks the clock starts from; unset: the machine's clock
         // Which backend draws. OnRequest: the headless one until something that needs real pictures (a
         // screenshot batch) asks for the renderer; it then starts offscreen, or the run goes on headless

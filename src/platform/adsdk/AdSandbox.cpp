@@ -351,6 +351,13 @@ bool AdSandbox::IsBannerShowing(std::string_view adUnitId) const {
     return it != banners_.end() && it->second.visible;
 }
 
+std::vector<AdSandbox::BannerView> AdSandbox::Banners() const {
+    std::vector<BannerView> out;
+    for (const auto& [id, banner] : banners_)
+        out.push_back({banner.position, banner.background, banner.visible});
+    return out;
+}
+
 std::optional<Color> AdSandbox::BannerBackgroundColor(std::string_view adUnitId) const {
     const auto it = banners_.find(adUnitId);
     if (it == banners_.end()) return std::nullopt;

@@ -123,6 +123,13 @@ public:
     bool IsBannerShowing(std::string_view adUnitId) const;
     std::optional<Color> BannerBackgroundColor(std::string_view adUnitId) const;
     std::optional<BannerPosition> BannerPositionOf(std::string_view adUnitId) const;
+    // Every banner created, in the order of their ad unit ids, without the ids (they are credentials).
+    struct BannerView {
+        BannerPosition position;
+        Color background;
+        bool visible;
+    };
+    std::vector<BannerView> Banners() const;
     // From a show until its hidden event has been delivered.
     bool IsFullscreenAdShowing() const { return fullscreenShowing_; }
     // The latest calls, oldest first (at most kCallHistory).

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/core/JsonText.h"
+
 namespace rc {
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 struct LogState {
     std::ostream* transcript = nullptr;
     LogLevel minLevel = LogLevel::Info;
+    TranscriptFormat format = TranscriptFormat::Text;
     std::function<std::pair<double, long long>()> clock;
     std::vector<LogCapture*> captures;
 };
@@ -44,18 +47,42 @@ std::string Log::FormatLine(double seconds, long long frame, LogLevel level, std
     return line;
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string Log::FormatJsonLine(double seconds, long long frame, LogLevel level, std::string_view text,
+                                std::string_view jsonFields) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "{\"t\":%.2f,\"f\":%lld,\"level\":", seconds, frame);
+    std::string line = stamp;
+    line += JsonText::Quoted(LevelName(level));
+    line += ",\"text\":";
+    line += JsonText::Quoted(text);
+    if (!jsonFields.empty()) {
+        line += ',';
+        line += jsonFields;
+    }
+    line += '}';
+    return line;
+}
+
+void Log::Write(LogLevel level, std::string_view text, std::string_view jsonFields) {
     LogState& s = State();
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
     if (s.transcript && static_cast<int>(level) >= static_cast<int>(s.minLevel)) {
         auto [seconds, frame] = s.clock ? s.clock() : std::pair<double, long long>{0.0, 0};
-        *s.transcript << FormatLine(seconds, frame, level, text) << '\n';
+        *s.transcript << (s.format == TranscriptFormat::Json
+                              ? FormatJsonLine(seconds, frame, level, text, jsonFields)
+                              : FormatLine(seconds, frame, level, text))
+                      << '\n';
     }
 }
 
-void Log::SetTranscript(std::ostream* out, LogLevel minLevel) {
+void Log::SetTranscript(std::ostream* out, LogLevel minLevel, TranscriptFormat format) {
     State().transcript = out;
     State().minLevel = minLevel;
+    State().format = format;
+}
+
+TranscriptFormat Log::transcriptFormat() {
+    return State().format;
 }
 
 void Log::SetClock(std::function<std::pair<double, long long>()> clock) {
@@ -81,8 +108,9 @@ bool LogCapture::Contains(std::string_view text) const {
 }
 
 bool LogCapture::Mentions(LogLevel level, std::string_view part) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.level == level && l.text.find(part) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.level == level && l.text.find(part) != std::string::npos;
+    });
 }
 
 int LogCapture::Count(LogLevel level) const {

@@ -165,6 +165,10 @@ bool SettingText<Vector2>::Parse(std::string_view t, Vector2& v) {
     return true;
 }
 
+std::string SettingText<Quaternion>::Format(Quaternion q) {
+    return "(" + setting_text::FormatFloat(q.x) + ", " + setting_text::FormatFloat(q.y) + ", " +
+           setting_text::FormatFloat(q.z) + ", " + setting_text::FormatFloat(q.w) + ")";
+}
 std::string SettingText<Vector3>::Format(Vector3 v) {
     return "(" + setting_text::FormatFloat(v.x) + ", " + setting_text::FormatFloat(v.y) + ", " +
            setting_text::FormatFloat(v.z) + ")";

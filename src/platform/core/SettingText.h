@@ -12,6 +12,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/EnumName.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Vector2.h"
 #include "platform/core/Vector3.h"
@@ -142,6 +143,12 @@ struct SettingText<Vector3> {
     static std::string Format(Vector3 v);
     static std::string Expected() { return "(x, y, z) of finite numbers"; }
     static bool Parse(std::string_view t, Vector3& v);
+};
+
+// Rotations are shown (read-only properties), never read from text.
+template <>
+struct SettingText<Quaternion> {
+    static std::string Format(Quaternion q);
 };
 
 template <>

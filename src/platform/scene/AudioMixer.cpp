@@ -73,15 +73,24 @@ const AudioMixer::Voice& AudioMixer::StartVoice(AudioSource& source, std::shared
     v.startTime = engine_.time.unscaledTime;
     v.startFrame = engine_.time.frameCount;
     voices_.push_back(std::move(v));
+    if (watcher_) watcher_(voices_.back(), std::nullopt);
     return voices_.back();
 }
 
 void AudioMixer::StopMain(const AudioSource& source) {
-    std::erase_if(voices_, [&](const Voice& v) { return !v.oneShot && v.source.Get() == &source; });
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (v.oneShot || v.source.Get() != &source) return false;
+        Ended(v, StopReason::Stopped);
+        return true;
+    });
 }
 
 void AudioMixer::StopAll(const AudioSource& source) {
-    std::erase_if(voices_, [&](const Voice& v) { return v.source.Get() == &source; });
+    std::erase_if(voices_, [&](const Voice& v) {
+        if (v.source.Get() != &source) return false;
+        Ended(v, StopReason::Stopped);
+        return true;
+    });
 }
 
 void AudioMixer::SetPaused(const AudioSource& source, bool paused) {
@@ -95,9 +104,15 @@ void AudioMixer::BeginFrame(Engine& engine) {
     std::vector<Ref<AudioSource>> finishedTemporaries;
     std::erase_if(voices_, [&](Voice& v) {
         AudioSource* s = v.source.Get();
-        if (!s) return true;
+        if (!s) {
+            Ended(v, StopReason::SourceGone);
+            return true;
+        }
         // Giving a source another clip ends the one it played.
-        if (!v.oneShot && s->clip != v.clip) return true;
+        if (!v.oneShot && s->clip != v.clip) {
+            Ended(v, StopReason::ClipChanged);
+            return true;
+        }
         // A voice started during this frame's earlier work has not played for the frame's time yet.
         if (v.paused || v.startFrame >= frame) return false;
         v.elapsed += dt * v.pitch();
@@ -109,6 +124,7 @@ void AudioMixer::BeginFrame(Engine& engine) {
             return false;
         }
         if (s->temporary_) finishedTemporaries.emplace_back(s);
+        Ended(v, StopReason::Ended);
         return true;
     });
     for (const Ref<AudioSource>& r : finishedTemporaries) {
@@ -122,6 +138,7 @@ void AudioMixer::BeginFrame(Engine& engine) {
 }
 
 void AudioMixer::Shutdown(Engine&) {
+    for (const Voice& v : voices_) Ended(v, StopReason::Shutdown);
     voices_.clear();
     output_.reset();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +52,13 @@ public:
         virtual void Mix(const AudioMixer& mixer, float realDeltaTime) = 0;
     };
 
+    // Why a voice ended: its clip ran out, it was stopped (Stop, or the source disabled or destroyed), the
+    // source was given another clip, the source was gone at the next advance, or the engine shut down.
+    enum class StopReason { Ended, Stopped, ClipChanged, SourceGone, Shutdown };
+    // Told of every voice that starts (reason unset) and every one that ends, while the voice and its source
+    // (where it still exists) can be read; it must not start or stop voices. The runtime's audio log.
+    using Watcher = std::function<void(const Voice&, std::optional<StopReason>)>;
+
     explicit AudioMixer(Engine& engine) : engine_(engine) {}
     // The engine's mixer, added on first use.
     static AudioMixer& Of(Engine& engine);
@@ -59,6 +68,7 @@ public:
     // The first enabled listener on an active object, or nullptr.
     AudioListener* listener() const;
     void SetOutput(std::unique_ptr<Output> output) { output_ = std::move(output); }
+    void SetWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
 
     // Playback requests; AudioSource checks them first.
     const Voice& StartVoice(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot,
@@ -75,6 +85,11 @@ private:
     std::vector<Voice> voices_;
     uint64_t nextId_ = 1;
     std::unique_ptr<Output> output_;
+    Watcher watcher_;
+
+    void Ended(const Voice& v, StopReason reason) const {
+        if (watcher_) watcher_(v, reason);
+    }
 };
 
 }  // namespace rc

@@ -16,6 +16,16 @@ void AudioSource::Settings(SettingList<AudioSource>& s) {
         .Add("playOnAwake", &AudioSource::playOnAwake)
         .Add("minDistance", &AudioSource::minDistance)
         .Add("maxDistance", &AudioSource::maxDistance);
+    s.Property("isPlaying", &AudioSource::isPlaying)
+        .Property("time", &AudioSource::time)
+        .Property("oneShots", [](const AudioSource& a) {
+            // The one-shots that play on the source now, oldest first.
+            std::vector<std::string> names;
+            if (const AudioMixer* mixer = a.engine().GetSystem<AudioMixer>())
+                for (const AudioMixer::Voice& v : mixer->Voices())
+                    if (v.oneShot && v.source.Get() == &a) names.emplace_back(v.clipName());
+            return names;
+        });
 }
 
 void AudioSource::OnEnable() {

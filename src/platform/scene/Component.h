@@ -135,7 +135,7 @@ ComponentType& ComponentType::Of() {
             t->pass[static_cast<int>(Hook::OnGUI)] = &RunPass<T, Hook::OnGUI>;
         for (int h = 0; h < static_cast<int>(Hook::Count); ++h) t->hooks[h] = t->pass[h] != nullptr;
         if constexpr (requires(SettingList<T> & s) { T::Settings(s); }) {
-            SettingList<T> list(t->settings, t->operations);
+            SettingList<T> list(t->settings, t->operations, t->properties);
             T::Settings(list);
         }
         if constexpr (std::is_copy_constructible_v<T>) {

@@ -73,6 +73,12 @@ const NamedOperation* ComponentType::FindOperation(std::string_view operationNam
     return nullptr;
 }
 
+const NamedProperty* ComponentType::FindProperty(std::string_view propertyName) const {
+    for (const auto& p : properties)
+        if (p.name == propertyName) return &p;
+    return nullptr;
+}
+
 bool ComponentType::AddOverride(std::string_view settingName, std::string_view text, std::string& error) {
     const Setting* s = FindSetting(settingName);
     if (!s) {

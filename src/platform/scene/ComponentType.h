@@ -47,10 +47,12 @@ public:
     Pass pass[static_cast<int>(Hook::Count)] = {};
     std::vector<std::unique_ptr<Setting>> settings;
     std::vector<NamedOperation> operations;
+    std::vector<NamedProperty> properties;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
 
     const Setting* FindSetting(std::string_view settingName) const;
     const NamedOperation* FindOperation(std::string_view operationName) const;
+    const NamedProperty* FindProperty(std::string_view propertyName) const;
     bool HasHook(Hook h) const { return hooks[static_cast<int>(h)]; }
 
     // Validated before a run starts; applied in order as instances are created.

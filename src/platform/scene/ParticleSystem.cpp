@@ -28,6 +28,11 @@ void ParticleSystem::Settings(SettingList<ParticleSystem>& s) {
         .Add("gravityModifier", &ParticleSystem::gravityModifier)
         .Add("seed", &ParticleSystem::seed)
         .Add("worldSpace", &ParticleSystem::worldSpace);
+    s.Property("isPlaying", &ParticleSystem::isPlaying)
+        .Property("isPaused", &ParticleSystem::isPaused)
+        .Property("isEmitting", &ParticleSystem::isEmitting)
+        .Property("aliveCount", &ParticleSystem::particleCount)
+        .Property("cycleTime", &ParticleSystem::cycleTime);
 }
 
 void ParticleSystem::OnEnable() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/SettingText.h"
 
@@ -144,14 +146,24 @@ struct NamedOperation {
     std::function<void(Component&)> call;
 };
 
+// A read-only value of a component that reports show and scripts read by name, beside its settings (a
+// transform's world rotation, whether a particle system plays): computed when asked, never set.
+struct NamedProperty {
+    std::string name;
+    std::function<std::string(const Component&)> get;
+};
+
 // What a component class hands the registry: `static void Settings(SettingList<MyComponent>& s)` lists its
 // public settings once, `s.Add("speed", &MyComponent::speed)`, and the operations that scene data may call by
-// name, `s.Operation("OpenDoors", &MyComponent::OpenDoors)`.
+// name, `s.Operation("OpenDoors", &MyComponent::OpenDoors)`, and the read-only properties that reports show,
+// `s.Property("isPlaying", &MyComponent::isPlaying)` (a const member function, or a function of a const C&,
+// whose result prints as a setting of its type would).
 template <class C>
 class SettingList {
 public:
-    SettingList(std::vector<std::unique_ptr<Setting>>& out, std::vector<NamedOperation>& operations)
-        : out_(out), operations_(operations) {}
+    SettingList(std::vector<std::unique_ptr<Setting>>& out, std::vector<NamedOperation>& operations,
+                std::vector<NamedProperty>& properties)
+        : out_(out), operations_(operations), properties_(properties) {}
     template <class F, class Base>
     requires std::is_base_of_v<Base, C> SettingList& Add(std::string name, F Base::*member) {
         out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member)));
@@ -172,9 +184,22 @@ public:
         return *this;
     }
 
+    template <class Getter>
+    requires std::invocable<const Getter&, const C&> &&
+        TextReadable<std::remove_cvref_t<std::invoke_result_t<const Getter&, const C&>>>
+            SettingList& Property(std::string name, Getter getter) {
+        using F = std::remove_cvref_t<std::invoke_result_t<const Getter&, const C&>>;
+        properties_.push_back({std::move(name), [getter](const Component& c) {
+                                   return SettingText<F>::Format(
+                                       std::invoke(getter, static_cast<const C&>(c)));
+                               }});
+        return *this;
+    }
+
 private:
     std::vector<std::unique_ptr<Setting>>& out_;
     std::vector<NamedOperation>& operations_;
+    std::vector<NamedProperty>& properties_;
 };
 
 }  // namespace rc

@@ -23,6 +23,12 @@ Transform::Transform(const Transform& other)
 
 void Transform::Settings(SettingList<Transform>& s) {
     s.Add("localPosition", &Transform::localPosition).Add("localScale", &Transform::localScale);
+    // Rotations as Euler degrees in the engine's order (z, then x, then y) and as quaternions (x, y, z, w).
+    s.Property("position", &Transform::position)
+        .Property("localEulerAngles", &Transform::localEulerAngles)
+        .Property("eulerAngles", &Transform::eulerAngles)
+        .Property("localRotation", [](const Transform& t) { return t.localRotation; })
+        .Property("rotation", &Transform::rotation);
 }
 
 Transform* Transform::GetChild(int index) const {
