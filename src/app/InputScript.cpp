@@ -136,7 +136,8 @@ bool ParseCondition(std::string_view text, ScriptCondition& c, std::string& erro
         error = "expected 'TARGET OP VALUE' with OP one of == != < <= > >= ~=";
         return false;
     }
-    const std::string lhs = Join(t, 0, at);
+    const std::string joined = Join(t, 0, at);
+    const std::string lhs(Unquoted(joined));  // a target whose names hold spaces may be quoted
     std::size_t end = t.size();
     if (c.op == ScriptCondition::Op::Near) {
         if (t.size() != at + 4 || t[at + 2] != "within" ||
