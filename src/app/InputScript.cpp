@@ -1,5 +1,6 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/ScriptRunner.h"
@@ -424,8 +425,10 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
             std::string_view rest = setting_text::Trim(line.substr(line.find("wait") + 4));
             rest = setting_text::Trim(rest.substr(5));  // past "until"
             s.seconds = kDefaultWaitSeconds;
+            // A last "timeout S" outside quotes; "timeout" inside a quoted text is that text's.
             const auto timeout = rest.rfind(" timeout ");
-            if (timeout != std::string_view::npos) {
+            if (timeout != std::string_view::npos &&
+                std::count(rest.begin() + static_cast<std::ptrdiff_t>(timeout), rest.end(), '"') == 0) {
                 if (!setting_text::ParseFloat(rest.substr(timeout + 9), s.seconds) || !(s.seconds > 0) ||
                     s.seconds > kMaxSeconds)
                     return fail("expected 'timeout SECONDS' with more than 0 seconds");

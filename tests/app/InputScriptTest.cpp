@@ -152,10 +152,10 @@ TEST(InputScriptTest, WaitUntilAndConditionsKeepTheirParts) {
     ASSERT_TRUE(
         InputScript::Parse("at 2\nwait until My Truck.Rigidbody.mass ~= 12 within 0.5 timeout 3\n"
                            "wait 1\nexpect \"Design Camera.ZoZiDesigner.state\" == Road\n"
-                           "enable Truck.Rigidbody\nenable Can.v2\n",
+                           "enable Truck.Rigidbody\nenable Can.v2\nwait until log \"a timeout 3\"\n",
                            "s.txt", s, error))
         << error;
-    ASSERT_EQ(s.Lines().size(), 4u);
+    ASSERT_EQ(s.Lines().size(), 5u);
     const ScriptLine& wait = s.Lines()[0];
     EXPECT_EQ(wait.kind, ScriptLine::Kind::WaitUntil);
     EXPECT_EQ(wait.seconds, 3);
@@ -167,6 +167,8 @@ TEST(InputScriptTest, WaitUntilAndConditionsKeepTheirParts) {
     EXPECT_EQ(s.Lines()[2].kind, ScriptLine::Kind::EnableComponent);
     EXPECT_EQ(s.Lines()[3].kind, ScriptLine::Kind::EnableObject);  // "v2" is no class: an object's name
     EXPECT_EQ(s.Lines()[3].name, "Can.v2");
+    EXPECT_EQ(s.Lines()[4].condition.expected, "a timeout 3");  // quoted: the text's, not a timeout
+    EXPECT_EQ(s.Lines()[4].seconds, InputScript::kDefaultWaitSeconds);
 }
 
 }  // namespace rc
