@@ -18,7 +18,14 @@ void AdsManager::Settings(SettingList<AdsManager>& s) {
         .Add("bannerID", &AdsManager::bannerID)
         .Add("interstitialID", &AdsManager::interstitialID)
         .Add("rewardedID", &AdsManager::rewardedID)
-        .Add("sdkKey", &AdsManager::sdkKey);
+        .Add("sdkKey", &AdsManager::sdkKey)
+        .Operation("SetKeys", &AdsManager::SetKeys, {"bannerID", "interstitialID", "rewardedID", "sdkKey"})
+        .Operation("ShowBanner", &AdsManager::ShowBanner, {})
+        .Operation("HideBanner", &AdsManager::HideBanner, {})
+        .Operation("RestartInterstitialTimer", &AdsManager::RestartInterstitialTimer, {})
+        .Operation("DisableAds", &AdsManager::DisableAds, {})
+        .Operation("IsRewardedAvailable", &AdsManager::IsRewardedAvailable, {})
+        .Operation("CanShowInterstitial", &AdsManager::CanShowInterstitial, {});
 }
 
 void AdsManager::Awake() {

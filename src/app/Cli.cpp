@@ -105,10 +105,9 @@ int RunCli(int argc, char** argv) {
     auto* seedOpt = runCmd->add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     runCmd->add_option("--data-dir", dataDir, "Data folder (preferences, screenshots)");
     runCmd->add_option("--assets", assetsDir, "Assets folder (default: the installed assets)");
-    auto* inputOpt = runCmd->add_option("--input", run.inputFile, "Input script to replay");
-    auto* autoplayOpt =
-        runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
-    inputOpt->excludes(autoplayOpt);
+    runCmd->add_option("--input", run.inputFile,
+                       "Input script to replay (with --autoplay its lines run on top of the driver's play)");
+    runCmd->add_flag("--autoplay", run.autoplay, "Let the scene's autoplay driver play it");
     runCmd->add_option("--set", run.sets, "Type.field=value applied to every new component of that type");
     auto* loadTimeOpt =
         runCmd->add_option("--load-time", loadTime, "Seconds a background scene load takes (0 to 600)")

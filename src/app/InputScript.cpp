@@ -1,9 +1,13 @@
 #include "app/InputScript.h"
 
+#include <algorithm>
 #include <fstream>
 
+#include "app/ScriptRunner.h"
 #include "platform/core/SettingText.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/services/InputState.h"
+#include "runtime/ObjectQuery.h"
 
 namespace rc {
 
@@ -43,7 +47,172 @@ std::string Rest(const std::vector<std::string_view>& words, std::size_t from, s
     return out;
 }
 
+// Words of an argument list: a double-quoted text (quotes kept) or a (..) / [..] group is one word.
+bool Tokens(std::string_view text, std::vector<std::string>& out, std::string& error) {
+    out.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i >= text.size()) break;
+        std::size_t j = i;
+        int depth = 0;
+        bool quoted = false;
+        for (; j < text.size(); ++j) {
+            const char c = text[j];
+            if (quoted) {
+                if (c == '"') quoted = false;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == '(' || c == '[') {
+                ++depth;
+            } else if (c == ')' || c == ']') {
+                --depth;
+            } else if ((c == ' ' || c == '\t') && depth <= 0) {
+                break;
+            }
+        }
+        if (quoted) {
+            error = "a double quote is not closed";
+            return false;
+        }
+        if (depth != 0) {
+            error = "a bracket is not closed";
+            return false;
+        }
+        out.emplace_back(text.substr(i, j - i));
+        i = j;
+    }
+    return true;
+}
+
+std::string Join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) out += (i > from ? " " : "") + words[i];
+    return out;
+}
+
+std::string_view Unquoted(std::string_view t) {
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+    return t;
+}
+
+// The class of `component`, or null with the reason.
+const ComponentType* ClassNamed(std::string_view component, std::string& error) {
+    const ComponentType* type = ComponentType::Find(component);
+    if (!type) error = "no component class is named \"" + std::string(component) + "\"";
+    return type;
+}
+
+// "PATH.Component.member OP VALUE", "count(PATH) OP N" or "log \"TEXT\"".
+bool ParseCondition(std::string_view text, ScriptCondition& c, std::string& error) {
+    c = {};
+    c.text = std::string(setting_text::Trim(text));
+    std::vector<std::string> t;
+    if (!Tokens(text, t, error)) return false;
+    if (t.empty()) {
+        error = "expected a condition: PATH.Component.member OP VALUE, count(PATH) OP N or log \"TEXT\"";
+        return false;
+    }
+    if (t[0] == "log") {
+        if (t.size() != 2 || t[1].size() < 2 || t[1].front() != '"' || t[1].back() != '"') {
+            error = "expected 'log \"TEXT\"'";
+            return false;
+        }
+        c.subject = ScriptCondition::Subject::Log;
+        c.expected = std::string(Unquoted(t[1]));
+        return true;
+    }
+    static const std::pair<const char*, ScriptCondition::Op> kOps[] = {
+        {"==", ScriptCondition::Op::Eq},  {"!=", ScriptCondition::Op::Ne}, {"<=", ScriptCondition::Op::Le},
+        {">=", ScriptCondition::Op::Ge},  {"<", ScriptCondition::Op::Lt},  {">", ScriptCondition::Op::Gt},
+        {"~=", ScriptCondition::Op::Near}};
+    std::size_t at = t.size();
+    for (std::size_t i = 1; i < t.size() && at == t.size(); ++i)
+        for (const auto& [word, op] : kOps)
+            if (t[i] == word) {
+                at = i;
+                c.op = op;
+            }
+    if (at == t.size() || at + 1 >= t.size()) {
+        error = "expected 'TARGET OP VALUE' with OP one of == != < <= > >= ~=";
+        return false;
+    }
+    const std::string joined = Join(t, 0, at);
+    const std::string lhs(Unquoted(joined));  // a target whose names hold spaces may be quoted
+    std::size_t end = t.size();
+    if (c.op == ScriptCondition::Op::Near) {
+        if (t.size() != at + 4 || t[at + 2] != "within" ||
+            !setting_text::ParseFloat(t[at + 3], c.tolerance) || c.tolerance < 0) {
+            error = "expected '~= VALUE within TOLERANCE' with a tolerance of 0 or more";
+            return false;
+        }
+        end = at + 2;
+    }
+    if (end != at + 2) {
+        error = "expected one value after '" + t[at] + "' (a text with spaces in double quotes)";
+        return false;
+    }
+    const std::string& rhs = t[at + 1];
+    const bool numeric = c.op != ScriptCondition::Op::Eq && c.op != ScriptCondition::Op::Ne;
+    if (lhs.size() > 7 && lhs.starts_with("count(") && lhs.back() == ')') {
+        c.subject = ScriptCondition::Subject::Count;
+        c.path = lhs.substr(6, lhs.size() - 7);
+        long long n = 0;
+        if (!setting_text::ParseInteger(rhs, n)) {
+            error = "count() compares with a whole number, not \"" + rhs + "\"";
+            return false;
+        }
+        c.number = static_cast<double>(n);
+        c.expected = std::to_string(n);
+        return true;
+    }
+    ObjectQuery::Target target;
+    if (!ObjectQuery::SplitTarget(lhs, target)) {
+        error =
+            "expected PATH.Component.member, count(PATH) or log before '" + t[at] + "', not \"" + lhs + "\"";
+        return false;
+    }
+    const ComponentType* type = ClassNamed(target.component, error);
+    if (!type) return false;
+    if (!ScriptRunner::CanRead(*type, target.member)) {
+        error = type->name + " has no setting or property \"" + target.member + "\"";
+        return false;
+    }
+    c.path = target.path;
+    c.component = target.component;
+    c.member = target.member;
+    if (numeric) {
+        if (!setting_text::ParseFloat(rhs, c.number)) {
+            error = "'" + t[at] + "' compares numbers, and \"" + rhs + "\" is not one";
+            return false;
+        }
+        c.expected = rhs;
+        return true;
+    }
+    const std::optional<std::string> normal = ScriptRunner::Normalise(*type, target.member, rhs);
+    if (!normal) {
+        error = "\"" + rhs + "\" is not a value of " + type->name + "." + target.member;
+        return false;
+    }
+    c.expected = *normal;
+    return true;
+}
+
 }  // namespace
+
+bool InputScript::HasExpectations() const {
+    for (const ScriptLine& l : lines_)
+        if (l.kind == ScriptLine::Kind::Expect || l.kind == ScriptLine::Kind::WaitUntil) return true;
+    return false;
+}
+
+bool InputScript::ReadsLog() const {
+    for (const ScriptLine& l : lines_)
+        if ((l.kind == ScriptLine::Kind::Expect || l.kind == ScriptLine::Kind::WaitUntil) &&
+            l.condition.subject == ScriptCondition::Subject::Log)
+            return true;
+    return false;
+}
 
 bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std::string& error) {
     const std::string name = setting_text::Escaped(file.string());
@@ -76,6 +245,7 @@ bool InputScript::Load(const std::filesystem::path& file, InputScript& out, std:
 bool InputScript::Parse(std::string_view text, std::string_view fileName, InputScript& out,
                         std::string& error) {
     out.lines_.clear();
+    out.fileName_ = std::string(fileName);
     double at = 0;
     int number = 0;
     while (!text.empty()) {
@@ -96,7 +266,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
         s.lineNumber = number;
         const std::string_view verb = words[0];
         double seconds;
-        if (verb == "at" || verb == "wait") {
+        if (verb == "at" || (verb == "wait" && !(words.size() > 1 && words[1] == "until"))) {
             if (words.size() != 2 || !setting_text::ParseFloat(words[1], seconds) || seconds < 0)
                 return fail("'" + std::string(verb) + "' takes one number of seconds, 0 or more");
             if (verb == "at" && seconds + 1e-9 < at)
@@ -151,6 +321,126 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, InputS
                 !setting_text::ParseFloat(words[2], s.seconds) || !(s.seconds >= 0) || s.seconds > 1e9)
                 return fail("expected 'clock forward SECONDS' with 0 or more seconds");
             s.kind = ScriptLine::Kind::ClockForward;
+        } else if (verb == "set") {
+            const std::string_view rest = setting_text::Trim(line.substr(line.find("set") + 3));
+            const auto eq = rest.find('=');
+            if (eq == std::string_view::npos)
+                return fail("expected 'set PATH.Component.field = VALUE' or 'set Type.field = VALUE'");
+            const std::string target(setting_text::Trim(rest.substr(0, eq)));
+            s.value = std::string(setting_text::Trim(rest.substr(eq + 1)));
+            ObjectQuery::Target t;
+            if (ObjectQuery::SplitTarget(target, t)) {
+                s.kind = ScriptLine::Kind::Set;
+                s.name = t.path;
+                s.component = t.component;
+                s.member = t.member;
+            } else {
+                const auto dot = target.find('.');
+                if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+                    return fail(
+                        "expected 'set PATH.Component.field = VALUE' or 'set Type.field = VALUE', not \"" +
+                        target + "\"");
+                s.kind = ScriptLine::Kind::SetEveryOfType;
+                s.component = target.substr(0, dot);
+                s.member = target.substr(dot + 1);
+            }
+            std::string error;
+            const ComponentType* type = ClassNamed(s.component, error);
+            if (!type) return fail(error);
+            const Setting* setting = type->FindSetting(s.member);
+            if (!setting) {
+                if (type->FindProperty(s.member))
+                    return fail(type->name + "." + s.member + " is a read-only property");
+                return fail(type->name + " has no setting \"" + s.member + "\"");
+            }
+            if (!setting->IsReference()) {
+                if (!setting->Writable())
+                    return fail(type->name + "." + s.member + " cannot be set from text");
+                if (!setting->CanParse(s.value)) {
+                    std::string m = "\"" + s.value + "\" is not a value for " + type->name + "." + s.member;
+                    if (const std::string e = setting->Expected(); !e.empty()) m += " (" + e + ")";
+                    return fail(m);
+                }
+            } else if (s.value.empty()) {
+                return fail(type->name + "." + s.member + " takes an object path, or none");
+            }
+        } else if (verb == "call") {
+            std::vector<std::string> t;
+            std::string error;
+            if (!Tokens(line.substr(line.find("call") + 4), t, error)) return fail(error);
+            ObjectQuery::Target target;
+            if (t.empty() || !ObjectQuery::SplitTarget(Unquoted(t[0]), target))
+                return fail("expected 'call PATH.Component.Operation ARG...'");
+            const ComponentType* type = ClassNamed(target.component, error);
+            if (!type) return fail(error);
+            const NamedOperation* op = type->FindAnyOperation(target.member);
+            if (!op) {
+                std::string names;
+                for (const NamedOperation& o : type->operations)
+                    names += (names.empty() ? "" : ", ") + o.name;
+                return fail(type->name + " has no operation \"" + target.member +
+                            "\" (operations: " + (names.empty() ? "none" : names) + ")");
+            }
+            s.kind = ScriptLine::Kind::Call;
+            s.name = target.path;
+            s.component = target.component;
+            s.member = target.member;
+            s.words.assign(t.begin() + 1, t.end());
+            if (!op->check(s.words, error)) return fail(error);
+        } else if (verb == "enable" || verb == "disable" || verb == "destroy") {
+            if (words.size() < 2) return fail("'" + std::string(verb) + "' needs an object path");
+            s.name = Rest(words, 1, words.size());
+            const bool enable = verb == "enable";
+            s.kind = verb == "destroy" ? ScriptLine::Kind::Destroy
+                     : enable          ? ScriptLine::Kind::EnableObject
+                                       : ScriptLine::Kind::DisableObject;
+            // "PATH.Component" when the last part names a component class, else an object (names may hold
+            // dots).
+            const auto dot = s.name.rfind('.');
+            if (verb != "destroy" && dot != std::string::npos && dot > 0 &&
+                ComponentType::Find(std::string_view(s.name).substr(dot + 1))) {
+                s.component = s.name.substr(dot + 1);
+                s.name.resize(dot);
+                s.kind = enable ? ScriptLine::Kind::EnableComponent : ScriptLine::Kind::DisableComponent;
+            }
+        } else if (verb == "instantiate") {
+            std::size_t end = words.size();
+            double x = 0, y = 0, z = 0;
+            if (words.size() >= 6 && words[words.size() - 4] == "at") {
+                if (!setting_text::ParseFloat(words[end - 3], x) ||
+                    !setting_text::ParseFloat(words[end - 2], y) ||
+                    !setting_text::ParseFloat(words[end - 1], z) || !setting_text::FitsFloat(x) ||
+                    !setting_text::FitsFloat(y) || !setting_text::FitsFloat(z))
+                    return fail("expected 'instantiate TEMPLATE at X Y Z' with finite numbers");
+                s.placed = true;
+                end -= 4;
+            }
+            if (end < 2) return fail("expected 'instantiate TEMPLATE [at X Y Z]'");
+            s.kind = ScriptLine::Kind::Instantiate;
+            s.name = Rest(words, 1, end);
+            s.x = static_cast<float>(x);
+            s.y = static_cast<float>(y);
+            s.z = static_cast<float>(z);
+        } else if (verb == "expect") {
+            std::string error;
+            if (!ParseCondition(line.substr(line.find("expect") + 6), s.condition, error)) return fail(error);
+            s.kind = ScriptLine::Kind::Expect;
+        } else if (verb == "wait" /* until */) {
+            std::string_view rest = setting_text::Trim(line.substr(line.find("wait") + 4));
+            rest = setting_text::Trim(rest.substr(5));  // past "until"
+            s.seconds = kDefaultWaitSeconds;
+            // A last "timeout S" outside quotes; "timeout" inside a quoted text is that text's.
+            const auto timeout = rest.rfind(" timeout ");
+            if (timeout != std::string_view::npos &&
+                std::count(rest.begin() + static_cast<std::ptrdiff_t>(timeout), rest.end(), '"') == 0) {
+                if (!setting_text::ParseFloat(rest.substr(timeout + 9), s.seconds) || !(s.seconds > 0) ||
+                    s.seconds > kMaxSeconds)
+                    return fail("expected 'timeout SECONDS' with more than 0 seconds");
+                rest = rest.substr(0, timeout);
+            }
+            std::string error;
+            if (!ParseCondition(rest, s.condition, error)) return fail(error);
+            s.kind = ScriptLine::Kind::WaitUntil;
         } else if (verb == "dump-ui") {
             if (words.size() != 1) return fail("'dump-ui' takes no arguments");
             s.kind = ScriptLine::Kind::DumpUi;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "ads/AdsManager.h"
+#include "app/ScriptRunner.h"
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/core/SettingText.h"
 #include "platform/desktop/EglContext.h"
@@ -27,70 +28,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
     return out.empty() ? "none" : out;
-}
-
-// False when the line raised an error (logged), which fails the run as an error in a hook would.
-bool Feed(Engine& engine, const ScriptLine& line, std::ostream& out) {
-    InputState& in = engine.input;
-    switch (line.kind) {
-        case ScriptLine::Kind::KeyDown:
-            in.PressKey(line.name);
-            break;
-        case ScriptLine::Kind::KeyUp:
-            in.ReleaseKey(line.name);
-            break;
-        case ScriptLine::Kind::ButtonDown:
-            in.PressButton(line.button);
-            break;
-        case ScriptLine::Kind::ButtonUp:
-            in.ReleaseButton(line.button);
-            break;
-        case ScriptLine::Kind::Pointer:
-            in.SetPointer({line.x, line.y});
-            break;
-        case ScriptLine::Kind::Axis:
-            in.SetAxis(line.name, line.x);
-            break;
-        case ScriptLine::Kind::Click:
-            try {
-                AutoplayDriver::Click(engine, line.name);
-            } catch (const std::exception& e) {
-                Log::Error("uncaught error in Button.Click on \"" + line.name + "\": " + e.what());
-                return false;
-            }
-            break;
-        case ScriptLine::Kind::Press:
-        case ScriptLine::Kind::Release: {
-            const bool press = line.kind == ScriptLine::Kind::Press;
-            const std::string where = std::string(press ? "press" : "release") + " (script line " +
-                                      std::to_string(line.lineNumber) + "): ";
-            HoldButton* button = HoldButton::Find(engine, line.name);
-            if (!button)
-                Log::Warning(where + "no active hold-button is named \"" + line.name + "\"");
-            else if (!press)
-                button->Release();
-            else if (!button->Press())
-                Log::Warning(where + "the hold-button \"" + line.name + "\" is not interactable");
-            break;
-        }
-        case ScriptLine::Kind::DumpUi:
-            Runtime::DumpUi(engine, out);
-            break;
-        case ScriptLine::Kind::Inspect:
-            Runtime::Inspect(engine, line.name, out);
-            break;
-        case ScriptLine::Kind::ClockForward:
-            if (!engine.clock.Advance(line.seconds)) {
-                Log::Error("clock forward " + setting_text::FormatFloat(line.seconds) + " (script line " +
-                           std::to_string(line.lineNumber) + "): the clock stays at " +
-                           engine.clock.Now().ToString() + ", as it does not move past the years 1 to 9999");
-                return false;
-            }
-            Log::Info("The clock moved forward " + setting_text::FormatFloat(line.seconds) + " s to " +
-                      engine.clock.Now().ToString());
-            break;
-    }
-    return true;
 }
 
 }  // namespace
@@ -232,6 +169,7 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
         try {
             if (!options.adsProfile.empty()) AdSandbox::Configure(engine, adsProfile);
             if (options.audioLog) EngineReport::LogAudio(engine);
+            ScriptRunner runner(script, out);  // before the scene, so that `expect log` sees its lines
             engine.LoadSceneNow(options.scene);
             // Without --frames or --seconds a run lasts as long as its driver's play-through needs; without
             // the renderer that was asked for, no frame runs.
@@ -243,12 +181,8 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
                                   : static_cast<long long>(std::min(seconds / options.dt + 0.5,
                                                                     static_cast<double>(kMaxFrames)));
             if (glFromStart && !renderer) limit = 0;
-            std::size_t next = 0;
-            const auto& lines = script.Lines();
             while (frames < limit && !engine.application.quitRequested()) {
-                const double now = engine.time.unscaledTime;
-                while (next < lines.size() && lines[next].at <= now + 1e-9)
-                    if (!Feed(engine, lines[next++], out)) code = kRunFailed;
+                if (!runner.BeforeFrame(engine)) code = kRunFailed;
                 if (driver) driver->BeforeFrame(engine);
                 engine.Step(options.dt);
                 ++frames;
@@ -260,11 +194,13 @@ int Runtime::Run(const Options& options, const SceneRegistry& scenes, std::ostre
                 }
             }
             Log::Info("Run ended after " + std::to_string(frames) + " frames");
+            if (!runner.Finish(engine)) code = kRunFailed;
             if (options.dumpUiAtEnd) DumpUi(engine, out);
             engine.Shutdown();
             if (driver) driver->AfterRun(engine);
             if (engine.uncaughtErrors() > 0) code = kRunFailed;
             if (options.dumpPrefs) EngineReport::DumpPrefs(engine, out);
+            runner.PrintSummary();  // the run's last line
         } catch (const std::exception& e) {
             Log::Error(std::string("the run failed: ") + e.what());
             code = kRunFailed;

@@ -122,7 +122,14 @@ void ZoZiDesigner::Settings(SettingList<ZoZiDesigner>& s) {
         .Operation("FinishPreview", &ZoZiDesigner::FinishPreview)
         .Operation("UpdateTerrainToAllPaths", &ZoZiDesigner::UpdateTerrainToAllPaths)
         .Operation("DrawRoadLines", &ZoZiDesigner::DrawRoadLines)
-        .Operation("DrawCellLots", &ZoZiDesigner::DrawCellLots);
+        .Operation("DrawCellLots", &ZoZiDesigner::DrawCellLots)
+        .Operation("ChangeState", &ZoZiDesigner::ChangeState, {"newState"})
+        .Operation("CreatePoint", &ZoZiDesigner::CreatePoint, {"newPos"})
+        .Operation("PlotPath", &ZoZiDesigner::PlotPath, {"srtNode", "dstNode", "roadName"})
+        .Operation("SampleMinHeight", &ZoZiDesigner::SampleMinHeight, {"srt", "dst"})
+        .Operation("SampleMinDiffHeight", &ZoZiDesigner::SampleMinDiffHeight, {"srt", "dst"})
+        .Operation("SampleEvenDiffHeight", &ZoZiDesigner::SampleEvenDiffHeight, {"srt", "dst"})
+        .Operation("DropTerrainAtVectors", &ZoZiDesigner::DropTerrainAtVectors, {"points"});
 }
 
 Graph* ZoZiDesigner::roadGraph() const {

@@ -62,7 +62,8 @@ void RewardedVideoController::Settings(SettingList<RewardedVideoController>& s) 
         .Operation("RewardDialogYes", &Self::RewardDialogYes)
         .Operation("VideoReward", &Self::VideoReward)
         .Operation("SaveCurrency", &Self::SaveCurrency)
-        .Operation("UpdateCurrencyUI", &Self::UpdateCurrencyUI);
+        .Operation("UpdateCurrencyUI", &Self::UpdateCurrencyUI)
+        .Operation("AddCurrency", &Self::AddCurrency, {"value"});
 }
 
 void RewardedVideoController::Awake() {

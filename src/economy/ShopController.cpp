@@ -28,7 +28,12 @@ void ShopController::Settings(SettingList<ShopController>& s) {
         .Operation("ShowDialog", &ShopController::ShowDialog)
         .Operation("CloseDialog", &ShopController::CloseDialog)
         .Operation("DialogYes", &ShopController::DialogYes)
-        .Operation("CloseLockUI", &ShopController::CloseLockUI);
+        .Operation("CloseLockUI", &ShopController::CloseLockUI)
+        .Operation("AddCurrency", &ShopController::AddCurrency, {"value"})
+        .Operation("CanBuy", &ShopController::CanBuy, {"price"})
+        .Operation("SetShopItem", &ShopController::SetShopItem, {"item"})
+        .Operation("SetListItem", &ShopController::SetListItem, {"item"})
+        .Operation("UpdateLockUI", &ShopController::UpdateLockUI, {"unlocked"});
 }
 
 void ShopController::Awake() {

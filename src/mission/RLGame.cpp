@@ -60,7 +60,10 @@ void RLGame::Settings(SettingList<RLGame>& s) {
         .Operation("Beep", &RLGame::Beep)
         .Operation("ToggleDoors", &RLGame::ToggleDoors)
         .Operation("CheckForDoorButton", &RLGame::CheckForDoorButton)
-        .Operation("IncraseCountPickUpItems", &RLGame::IncraseCountPickUpItems);
+        .Operation("IncraseCountPickUpItems", &RLGame::IncraseCountPickUpItems)
+        .Operation("Open", &RLGame::Open, {"index"})
+        .Operation("SaveRecords", &RLGame::SaveRecords)
+        .Operation("AddCurrency", &RLGame::AddCurrency);
 }
 
 void RLGame::Awake() {

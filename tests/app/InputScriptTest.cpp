@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "scenes/GameScenes.h"
 
 namespace rc {
 namespace {
@@ -86,4 +87,88 @@ TEST(InputScriptTest, AMissingFileIsAnError) {
 }
 
 }  // namespace
+}  // namespace rc
+
+namespace rc {
+
+// The acting and checking verbs are checked against the registered classes before any frame runs.
+TEST(InputScriptTest, ActingAndCheckingLinesAreCheckedAgainstTheRegistry) {
+    RegisterGameComponentTypes();
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"set Shop.Nonsense.currency = 1\n", "s.txt:1: no component class is named \"Nonsense\""},
+        {"set Shop.ShopController.money = 1\n", "s.txt:1: ShopController has no setting \"money\""},
+        {"set ShopController.currency = ten\n",
+         "s.txt:1: \"ten\" is not a value for ShopController.currency (a whole number from -2147483648 to "
+         "2147483647)"},
+        {"set Shop.ShopController.currency\n",
+         "s.txt:1: expected 'set PATH.Component.field = VALUE' or 'set Type.field = VALUE'"},
+        {"call Shop.ShopController.Refund\n",
+         "s.txt:1: ShopController has no operation \"Refund\" (operations: SaveCurrency, UpdateCurrencyUI, "
+         "ShowShop, CloseShop, ShowDialog, CloseDialog, DialogYes, CloseLockUI, AddCurrency, CanBuy, "
+         "SetShopItem, SetListItem, UpdateLockUI)"},
+        {"call Shop.ShopController.AddCurrency\n", "s.txt:1: AddCurrency takes 1 argument (value), not 0"},
+        {"call Shop.ShopController.AddCurrency 1e3\n",
+         "s.txt:1: argument 1 of AddCurrency (value): \"1e3\" is not a whole number from -2147483648 to "
+         "2147483647"},
+        {"call Shop.ShopController.UpdateLockUI maybe\n",
+         "s.txt:1: argument 1 of UpdateLockUI (unlocked): \"maybe\" is not true or false"},
+        {"call \"Design Camera.ZoZiDesigner.ChangeState\" Flying\n",
+         "s.txt:1: argument 1 of ChangeState (newState): \"Flying\" is not one of Node (0), Road (1), Cell "
+         "(2)"},
+        {"call \"Design Camera.ZoZiDesigner.SampleMinHeight\" (1, 2, 3) (1, 2\n",
+         "s.txt:1: a bracket is not closed"},
+        {"call Ads.AdsManager.SetKeys \"a b\n", "s.txt:1: a double quote is not closed"},
+        {"expect Shop.ShopController.currency\n",
+         "s.txt:1: expected 'TARGET OP VALUE' with OP one of == != < <= > >= ~="},
+        {"expect Shop.ShopController.currency < \"ten\"\n",
+         "s.txt:1: '<' compares numbers, and \"\"ten\"\" is not one"},
+        {"expect Shop.ShopController.currency ~= 3\n",
+         "s.txt:1: expected '~= VALUE within TOLERANCE' with a tolerance of 0 or more"},
+        {"expect \"Design Camera.ZoZiDesigner.state\" == Flying\n",
+         "s.txt:1: \"Flying\" is not a value of ZoZiDesigner.state"},
+        {"expect count(Can) == three\n", "s.txt:1: count() compares with a whole number, not \"three\""},
+        {"expect log Loaded\n", "s.txt:1: expected 'log \"TEXT\"'"},
+        {"wait until count(Can) == 1 timeout 0\n",
+         "s.txt:1: expected 'timeout SECONDS' with more than 0 seconds"},
+        {"instantiate SodaCan at 1 2 nan\n",
+         "s.txt:1: expected 'instantiate TEMPLATE at X Y Z' with finite numbers"},
+        {"destroy\n", "s.txt:1: 'destroy' needs an object path"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", s, error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScriptTest, WaitUntilAndConditionsKeepTheirParts) {
+    RegisterGameComponentTypes();
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(
+        InputScript::Parse("at 2\nwait until My Truck.Rigidbody.mass ~= 12 within 0.5 timeout 3\n"
+                           "wait 1\nexpect \"Design Camera.ZoZiDesigner.state\" == Road\n"
+                           "enable Truck.Rigidbody\nenable Can.v2\nwait until log \"a timeout 3\"\n",
+                           "s.txt", s, error))
+        << error;
+    ASSERT_EQ(s.Lines().size(), 5u);
+    const ScriptLine& wait = s.Lines()[0];
+    EXPECT_EQ(wait.kind, ScriptLine::Kind::WaitUntil);
+    EXPECT_EQ(wait.seconds, 3);
+    EXPECT_EQ(wait.condition.path, "My Truck");
+    EXPECT_EQ(wait.condition.number, 12);
+    EXPECT_EQ(wait.condition.tolerance, 0.5);
+    EXPECT_EQ(s.Lines()[1].at, 3);                    // 'wait 1' after 'at 2', not a wait until
+    EXPECT_EQ(s.Lines()[1].condition.expected, "1");  // the enumeration's name reads as its number
+    EXPECT_EQ(s.Lines()[2].kind, ScriptLine::Kind::EnableComponent);
+    EXPECT_EQ(s.Lines()[3].kind, ScriptLine::Kind::EnableObject);  // "v2" is no class: an object's name
+    EXPECT_EQ(s.Lines()[3].name, "Can.v2");
+    EXPECT_EQ(s.Lines()[4].condition.expected, "a timeout 3");  // quoted: the text's, not a timeout
+    EXPECT_EQ(s.Lines()[4].seconds, InputScript::kDefaultWaitSeconds);
+}
+
 }  // namespace rc

@@ -145,19 +145,7 @@ TEST_F(MissionRunTest, TheAutoplayLaunchesAgainAndAgainAndPaysTheLaunchesTotal) 
     EXPECT_EQ(out.find("error"), std::string::npos) << out;
 }
 
-TEST_F(MissionRunTest, TheChooserSwitchesThePanelsAndTheDrivingScheme) {
-    const std::string choose = Script(
-        "at 0.5\nclick LoadButton\nclick ControlsButton\nclick AccelerometerButton\nwait 0.1\ndump-ui\n"
-        "inspect GameSettings\ninspect Truck\n");
-    std::string out;
-    ASSERT_EQ(Run({"run", "mission", "--seconds", "1", "--input", choose, "--data-dir", Data()}, out), 0)
-        << out;
-    EXPECT_NE(out.find("GameUI/AccelerometerControls/TiltHint [TextLabel]"), std::string::npos) << out;
-    EXPECT_EQ(out.find("GameUI/SimpleControls/Left"), std::string::npos) << out;
-    EXPECT_EQ(out.find("GameUI/ControlsChooser/"), std::string::npos) << "the chooser closes after a choice";
-    EXPECT_NE(out.find("    controlsType = 1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("    scheme = 1\n"), std::string::npos) << out;
-}
+// The chooser: tests/scripts/mission-controls-chooser.script.
 
 TEST_F(MissionRunTest, TheMissionScenesAreListedWithTheirDrivers) {
     std::string out;

@@ -119,18 +119,9 @@ TEST_F(ShopAutoplayTest, WithoutAdvertsNoLockOpensAndNothingElseBreaks) {
     EXPECT_EQ(Prefs(r.out), expected);
 }
 
-TEST_F(ShopAutoplayTest, TheClockStartsWhereToldAndAScriptMovesItForward) {
-    const std::string script = (dir / "clock.txt").string();
-    std::ofstream(script) << "at 0.5\nclock forward 3600\n";
-    const Result r = RunRocketcity({"run", "sample", "--frames", "60", "--clock", "2026-12-23T10:00:00",
-                                    "--input", script, "--data-dir", (dir / "data").string()});
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "info: The clock moved forward 3600 s to 2026-12-23 11:00:00 +00:00")) << r.out;
-
-    std::ofstream(script) << "clock back 5\n";
-    const Result badLine = RunRocketcity({"run", "sample", "--input", script});
-    EXPECT_EQ(badLine.code, 2);
-    EXPECT_TRUE(Has(badLine.err, "clock.txt:1: expected 'clock forward SECONDS'")) << badLine.err;
+// Moving the clock from a script: tests/scripts/sample-clock-forward.script and
+// sample-clock-back-is-refused.script.
+TEST_F(ShopAutoplayTest, TheClockOptionRefusesWhatIsNotAMoment) {
     const Result badMoment = RunRocketcity({"run", "sample", "--clock", "tomorrow"});
     EXPECT_EQ(badMoment.code, 2);
     EXPECT_TRUE(Has(badMoment.err, "--clock \"tomorrow\" is not a moment")) << badMoment.err;

@@ -124,11 +124,20 @@ bool SplitList(std::string_view t, std::vector<std::string_view>& items) {
     if (open) t = Trim(t.substr(1, t.size() - 2));
     items.clear();
     if (t.empty()) return true;
-    while (true) {
-        auto comma = t.find(',');
-        items.push_back(Trim(t.substr(0, comma)));
-        if (comma == std::string_view::npos) break;
-        t.remove_prefix(comma + 1);
+    // Commas inside a nested (..) or [..] belong to that item: "[(1, 2, 3), (4, 5, 6)]" is two items.
+    int depth = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= t.size(); ++i) {
+        const char c = i < t.size() ? t[i] : ',';
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (--depth < 0) return false;
+        } else if (c == ',' && (depth == 0 || i == t.size())) {
+            if (i == t.size() && depth != 0) return false;
+            items.push_back(Trim(t.substr(start, i - start)));
+            start = i + 1;
+        }
     }
     return true;
 }

@@ -40,7 +40,8 @@ std::string_view Trim(std::string_view text);
 // The text as it may be shown in a message: control bytes and bytes that are not UTF-8 written as escapes
 // (\n, \t, \r, \xNN), everything else as it is.
 std::string Escaped(std::string_view text);
-// Splits "[a, b, c]" or "a, b, c" into trimmed items; false when brackets do not match.
+// Splits "[a, b, c]" or "a, b, c" into trimmed items (an item may hold a bracketed list, "(1, 2, 3)"); false
+// when brackets do not match.
 bool SplitList(std::string_view text, std::vector<std::string_view>& items);
 std::string NameOf(const Object* o);
 }  // namespace setting_text

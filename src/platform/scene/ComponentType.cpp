@@ -68,6 +68,11 @@ const Setting* ComponentType::FindSetting(std::string_view settingName) const {
 }
 
 const NamedOperation* ComponentType::FindOperation(std::string_view operationName) const {
+    const NamedOperation* o = FindAnyOperation(operationName);
+    return o && o->call ? o : nullptr;
+}
+
+const NamedOperation* ComponentType::FindAnyOperation(std::string_view operationName) const {
     for (const auto& o : operations)
         if (o.name == operationName) return &o;
     return nullptr;

@@ -51,7 +51,9 @@ public:
     std::function<std::unique_ptr<Component>(const Component&)> clone;
 
     const Setting* FindSetting(std::string_view settingName) const;
+    // An operation without arguments, as scene data calls them; FindAnyOperation also finds those with some.
     const NamedOperation* FindOperation(std::string_view operationName) const;
+    const NamedOperation* FindAnyOperation(std::string_view operationName) const;
     const NamedProperty* FindProperty(std::string_view propertyName) const;
     bool HasHook(Hook h) const { return hooks[static_cast<int>(h)]; }
 

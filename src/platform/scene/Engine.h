@@ -91,6 +91,8 @@ public:
     std::vector<SceneObject*> RootObjects() const;
     // Every object of the scene, active or not (templates left out), in creation order.
     std::vector<SceneObject*> AllObjects() const;
+    // The templates the scene registered (CreateTemplate), in creation order.
+    std::vector<SceneObject*> TemplateRoots() const;
 
     // Scenes.
     const SceneRegistry& sceneRegistry() const { return *options_.scenes; }

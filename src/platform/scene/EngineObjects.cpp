@@ -146,6 +146,13 @@ std::vector<SceneObject*> Engine::AllObjects() const {
     return out;
 }
 
+std::vector<SceneObject*> Engine::TemplateRoots() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o && !o->transform().parent() && o->template_) out.push_back(o.get());
+    return out;
+}
+
 std::vector<SceneObject*> Engine::RootObjects() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)

@@ -41,4 +41,10 @@ void SceneObject::AfterAdd(Component& c) {
     engine_->AwakeIfLive(c);
 }
 
+Component* FirstComponentWhere(const SceneObject& object, const std::function<bool(Component&)>& matches) {
+    for (const auto& c : object.Components())
+        if (matches(*c)) return c.get();
+    return nullptr;
+}
+
 }  // namespace rc
