@@ -249,13 +249,18 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
     const SceneWidgets widgets(engine);
     SceneObject& screen = engine.CreateObject("SelectScreen");
     Transform& t = screen.transform();
-    widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    TextLabel& title = widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    title.fontSize = 30;
+    title.alignment = TextAlignment::Center;
     for (int i = 0; i < LauncherTruckModel::kLiveryCount; ++i) {
         const std::string livery = LauncherTruckModel::LiveryName(i);
         SceneObject& item = engine.CreateObject("Livery" + std::to_string(i), &t);
         item.transform().localPosition = {640, 360, 0};
         item.AddComponent<SpriteWidget>().spriteName = livery;
-        item.AddComponent<TextLabel>().text = livery.substr(7);  // after "livery_"
+        // The livery's name under its picture.
+        TextLabel& name = widgets.Label("Name", &item, livery.substr(7), {0, 120, 0});  // after "livery_"
+        name.fontSize = 22;
+        name.alignment = TextAlignment::Center;
         item.SetActive(i == 0);
         select.items.push_back(&item);
     }
@@ -265,8 +270,13 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
                  "SwitchRight");
     widgets.Bind(widgets.MakeButton(mission_names::kLoadButton, &screen, "GO", {640, 640, 0}), select,
                  "Load");
-    widgets.Label("BestCaption", &screen, "BEST", {560, 720, 0});
-    best.bestScoreLabel = &widgets.Label("BestScoreLabel", &screen, "0", {680, 720, 0});
+    // "BEST" and the record meet in the middle of the screen.
+    TextLabel& bestCaption = widgets.Label("BestCaption", &screen, "BEST", {510, 720, 0});
+    bestCaption.alignment = TextAlignment::Right;
+    TextLabel& bestScore = widgets.Label("BestScoreLabel", &screen, "0", {780, 720, 0});
+    bestScore.alignment = TextAlignment::Left;
+    for (TextLabel* text : {&bestCaption, &bestScore}) text->fontSize = 20;
+    best.bestScoreLabel = &bestScore;
     select.selectContainer = &screen;
     scene.game->selectContainer = &screen;
     scene.selectScreen = &screen;
