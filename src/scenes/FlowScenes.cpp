@@ -17,9 +17,14 @@ namespace rc {
 LoadingScreen& BuildLoadingScreen(Engine& engine) {
     SceneObject& root = engine.CreateObject("LoadingScreen");
     SceneObject& panel = engine.CreateObject("LoadingPanel", &root.transform());
+    // A dimming veil over the whole screen (larger than any screen at any interface scale) and the label
+    // low in the middle of the screen, clear of the scenes' own widgets.
     panel.AddComponent<Image>().color = Color(0, 0, 0, 0.85f);
+    SceneWidgets::Place(panel, {640, 400}, {8000, 8000});
     TextLabel& label = SceneWidgets(engine).Label("LoadingLabel", &panel, "");
     label.fontSize = 32;
+    label.alignment = TextAlignment::Center;
+    SceneWidgets::Place(label.sceneObject(), {640, 740}, {600, 50});
     return root.AddComponent<LoadingScreen>([&](LoadingScreen& s) {
         s.dontDestroy = true;
         s.loadingScreen = &panel;
