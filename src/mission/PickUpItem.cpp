@@ -10,6 +10,7 @@ namespace rc {
 void PickUpItem::Settings(SettingList<PickUpItem>& s) {
     s.Add("variants", &PickUpItem::variants)
         .Add("renderer", &PickUpItem::renderer)
+        .Add("models", &PickUpItem::models)
         .Add("isBillBoard", &PickUpItem::isBillBoard)
         .Add("isMoved", &PickUpItem::isMoved)
         .Add("isRotate", &PickUpItem::isRotate)
@@ -23,6 +24,12 @@ void PickUpItem::Start() {
     if (!variants.empty()) {
         const int i = random().Range(0, static_cast<int>(variants.size()));
         if (SpriteRenderer* r = renderer.Get()) r->sprite = variants[static_cast<size_t>(i)];
+        for (size_t m = 0; m < models.size(); ++m) {
+            SceneObject* model = models[m].Get();
+            if (!model) continue;
+            model->SetActive(m == static_cast<size_t>(i));
+            if (m == static_cast<size_t>(i)) shownModel = model;
+        }
     }
 }
 
@@ -37,8 +44,14 @@ void PickUpItem::Update() {
         lookatTimer += dt;
         if (lookatTimer < lookatTimeUpdate) return;
         lookatTimer = 0;
-        if (SpriteRenderer* r = renderer.Get(); r && cameraTransform)
-            r->transform().LookAt(cameraTransform.Get()->position());
+        if (!cameraTransform) return;
+        const Vector3 camera = cameraTransform.Get()->position();
+        if (SpriteRenderer* r = renderer.Get()) {
+            r->transform().LookAt(camera);
+        } else if (SceneObject* model = shownModel.Get()) {
+            Transform& look = model->transform();
+            look.LookAt({camera.x, look.position().y, camera.z});
+        }
         return;
     }
     if (isMoved) {

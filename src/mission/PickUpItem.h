@@ -13,8 +13,10 @@ namespace rc {
 
 class RLGame;
 
-// The look of a pickup: one sprite chosen at random from its variants. While the mission runs it either turns
-// its sprite toward the camera now and then, or bobs between two fixed world heights and spins.
+// The look of a pickup: one of its variants chosen at random, shown as that sprite on `renderer` or as the
+// model of the same index in `models` (the others switched off). While the mission runs it either turns its
+// look toward the camera now and then (a model only about the vertical, so it stays upright), or bobs
+// between two fixed world heights and spins.
 class PickUpItem : public Component {
 public:
     static constexpr float kLowHeight = 1.3f;   // a bobbing pickup turns upward at or below this world height
@@ -22,6 +24,7 @@ public:
 
     std::vector<std::string> variants;
     Ref<SpriteRenderer> renderer;
+    std::vector<Ref<SceneObject>> models;
     bool isBillBoard = false;
     bool isMoved = false;
     bool isRotate = false;
@@ -37,6 +40,7 @@ private:
     float lookatTimer = 0;
     Vector3 direction = Vector3::Zero();
     Ref<Transform> cameraTransform;
+    Ref<SceneObject> shownModel;
     Ref<RLGame> GS;
 };
 

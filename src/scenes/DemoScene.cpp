@@ -23,11 +23,13 @@
 #include "platform/services/Mesh.h"
 #include "platform/services/MeshBuilder.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteWidget.h"
 #include "platform/ui/Text.h"
 #include "scenes/DemoNames.h"
 #include "scenes/DemoTour.h"
 #include "scenes/FlowScenes.h"
 #include "scenes/ModelParts.h"
+#include "scenes/SceneWidgets.h"
 #include "station/ActivateOnCollision.h"
 #include "station/BakeAllProbes.h"
 #include "station/BotVisibility.h"
@@ -339,12 +341,21 @@ void BuildTrain(Engine& engine, AudioSource& stationSpeaker) {
 }
 
 void BuildDepartureBoard(Engine& engine) {
+    // A sign in the top-left corner: the message over the countdown bar, which runs in the groove at its
+    // foot.
     SceneObject& board = engine.CreateObject("DepartureBoard");
     board.transform().localPosition = {5, 3, 0};
-    Image& bar = engine.CreateObject("Bar", &board.transform()).AddComponent<Image>();
+    board.AddComponent<SpriteWidget>().spriteName = "departure_board";
+    SceneWidgets::Place(board, {230, 70}, {420, 110});
+    SceneObject& barObject = engine.CreateObject("Bar", &board.transform());
+    Image& bar = barObject.AddComponent<Image>();
+    bar.spriteName = "board_bar";
     bar.color = Color::FromBytes(40, 120, 220);
-    Text& message = engine.CreateObject("Message", &board.transform()).AddComponent<Text>();
+    SceneWidgets::Place(barObject, {230, 95}, {380, 22});
+    SceneObject& messageObject = engine.CreateObject("Message", &board.transform());
+    Text& message = messageObject.AddComponent<Text>();
     message.fontSize = 24;
+    SceneWidgets::Place(messageObject, {230, 50}, {380, 36});
     Timer& timer = board.AddComponent<Timer>();
     timer.bar = bar;
     timer.text = message;

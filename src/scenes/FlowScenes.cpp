@@ -3,7 +3,9 @@
 #include "ads/AdsManager.h"
 #include "ads/AppLovinMediationManager.h"
 #include "flow/LoadingScreen.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/TextLabel.h"
@@ -15,9 +17,14 @@ namespace rc {
 LoadingScreen& BuildLoadingScreen(Engine& engine) {
     SceneObject& root = engine.CreateObject("LoadingScreen");
     SceneObject& panel = engine.CreateObject("LoadingPanel", &root.transform());
+    // A dimming veil over the whole screen (larger than any screen at any interface scale) and the label
+    // low in the middle of the screen, clear of the scenes' own widgets.
     panel.AddComponent<Image>().color = Color(0, 0, 0, 0.85f);
+    SceneWidgets::Place(panel, {640, 400}, {8000, 8000});
     TextLabel& label = SceneWidgets(engine).Label("LoadingLabel", &panel, "");
     label.fontSize = 32;
+    label.alignment = TextAlignment::Center;
+    SceneWidgets::Place(label.sceneObject(), {640, 740}, {600, 50});
     return root.AddComponent<LoadingScreen>([&](LoadingScreen& s) {
         s.dontDestroy = true;
         s.loadingScreen = &panel;
@@ -34,6 +41,21 @@ SceneObject& BuildAdsServices(Engine& engine) {
     });
     ads.AddComponent<AppLovinMediationManager>();
     return ads;
+}
+
+Camera& BuildBackdrop(Engine& engine, const char* sprite) {
+    SceneObject& o = engine.CreateObject("Main Camera");
+    o.tag = "MainCamera";
+    Camera& camera = o.AddComponent<Camera>([](Camera& c) {
+        c.clearFlags = CameraClearFlags::SolidColor;
+        c.backgroundColor = Color::FromBytes(0x2b, 0x32, 0x45);  // the art's slate
+        c.orthographic = true;
+        c.orthographicSize = 4;  // 100 of the picture's pixels to a unit
+    });
+    SceneObject& backdrop = engine.CreateObject("Backdrop", &o.transform());
+    backdrop.transform().localPosition = {0, 0, 10};
+    backdrop.AddComponent<SpriteRenderer>().sprite = sprite;
+    return camera;
 }
 
 SceneObject& BuildBackButton(Engine& engine, const char* sceneName) {

@@ -2,6 +2,7 @@
 
 namespace rc {
 
+class Camera;
 class Engine;
 class LoadingScreen;
 class SceneObject;
@@ -16,6 +17,11 @@ LoadingScreen& BuildLoadingScreen(Engine& engine);
 
 // The ads facade with its mediation adapter on one surviving object, "Ads".
 SceneObject& BuildAdsServices(Engine& engine);
+
+// The "Main Camera" of a scene made of interface alone, showing the picture `sprite` behind the interface:
+// an orthographic view exactly as tall as the picture (800 of its pixels) and cleared to the colour of its
+// top and bottom edges, so a screen of any shape shows it at full height and more or less of its width.
+Camera& BuildBackdrop(Engine& engine, const char* sprite);
 
 // A "BackButton" that loads `sceneName` through a loading panel.
 SceneObject& BuildBackButton(Engine& engine, const char* sceneName);

@@ -280,9 +280,9 @@ SceneObject& LauncherTruckModel::BuildRocketLook(Engine& engine, Transform& pare
     return body;
 }
 
-SceneObject& LauncherTruckModel::BuildFuelCanLook(Engine& engine, Transform& parent) {
+SceneObject& LauncherTruckModel::BuildFuelCanLook(Engine& engine, Transform& parent, Color color) {
     SceneObject& can = ModelParts::Part(engine, "FuelCanBody", parent, CanBodyMesh(),
-                                        ModelParts::Paint("FuelCanRed", {0.8f, 0.1f, 0.08f, 1}));
+                                        ModelParts::Paint("FuelCanPaint", color));
     ModelParts::Part(engine, "FuelCanFittings", can.transform(), CanFittingsMesh(),
                      ModelParts::Paint("FuelCanSteel", {0.3f, 0.3f, 0.32f, 1}));
     return can;

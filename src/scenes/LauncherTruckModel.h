@@ -51,8 +51,10 @@ public:
     // along z about the middle of its body, the tip 1.6 m ahead) with its red trim (nose cone and fins) and
     // nozzle.
     static SceneObject& BuildRocketLook(Engine& engine, Transform& parent);
-    // A red jerry can under `parent`, 0.9 m tall about its middle: the look of a fuel pickup.
-    static SceneObject& BuildFuelCanLook(Engine& engine, Transform& parent);
+    // A jerry can under `parent`, 0.9 m tall about its middle, red unless painted otherwise: the look of a
+    // fuel pickup.
+    static SceneObject& BuildFuelCanLook(Engine& engine, Transform& parent,
+                                         Color color = {0.8f, 0.1f, 0.08f, 1});
 
     // The parts the model is made of, which the mission scenes use for their other boxes too: a new
     // "Standard" material of one colour, and a box on the one shared cube mesh that is seen but does not

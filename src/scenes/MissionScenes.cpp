@@ -92,6 +92,18 @@ struct FuelCanPlace {
 constexpr FuelCanPlace kFuelCans[] = {
     {20, 15, false}, {21.2f, 33.8f, true}, {-45, 12.5f, true}, {-37.5f, -27.5f, true}, {52.5f, -20, false}};
 
+// The end panel's title: the art's yellow.
+constexpr Color kEndTitleColor{1.0f, 0.784f, 0.239f, 1};
+
+// The looks a fuel can is drawn in, and how much larger than the screenshots' jerry can (0.9 m tall) it is.
+struct FuelCanLook {
+    const char* name;
+    Color color;
+};
+const FuelCanLook kFuelCanLooks[] = {{"LookRed", {0.8f, 0.1f, 0.08f, 1}},
+                                     {"LookYellow", {0.95f, 0.7f, 0.1f, 1}}};
+constexpr float kFuelCanScale = 2.2f;
+
 // Where the checkpoints stand: a loose ring around the start, 40 to 70 m out.
 constexpr float kCheckpoints[][2] = {{40, 30}, {-35, 45}, {-55, -20}, {15, -50}, {65, -10}};
 
@@ -237,13 +249,18 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
     const SceneWidgets widgets(engine);
     SceneObject& screen = engine.CreateObject("SelectScreen");
     Transform& t = screen.transform();
-    widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    TextLabel& title = widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
+    title.fontSize = 30;
+    title.alignment = TextAlignment::Center;
     for (int i = 0; i < LauncherTruckModel::kLiveryCount; ++i) {
         const std::string livery = LauncherTruckModel::LiveryName(i);
         SceneObject& item = engine.CreateObject("Livery" + std::to_string(i), &t);
         item.transform().localPosition = {640, 360, 0};
         item.AddComponent<SpriteWidget>().spriteName = livery;
-        item.AddComponent<TextLabel>().text = livery.substr(7);  // after "livery_"
+        // The livery's name under its picture.
+        TextLabel& name = widgets.Label("Name", &item, livery.substr(7), {0, 120, 0});  // after "livery_"
+        name.fontSize = 22;
+        name.alignment = TextAlignment::Center;
         item.SetActive(i == 0);
         select.items.push_back(&item);
     }
@@ -253,8 +270,13 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
                  "SwitchRight");
     widgets.Bind(widgets.MakeButton(mission_names::kLoadButton, &screen, "GO", {640, 640, 0}), select,
                  "Load");
-    widgets.Label("BestCaption", &screen, "BEST", {560, 720, 0});
-    best.bestScoreLabel = &widgets.Label("BestScoreLabel", &screen, "0", {680, 720, 0});
+    // "BEST" and the record meet in the middle of the screen.
+    TextLabel& bestCaption = widgets.Label("BestCaption", &screen, "BEST", {510, 720, 0});
+    bestCaption.alignment = TextAlignment::Right;
+    TextLabel& bestScore = widgets.Label("BestScoreLabel", &screen, "0", {780, 720, 0});
+    bestScore.alignment = TextAlignment::Left;
+    for (TextLabel* text : {&bestCaption, &bestScore}) text->fontSize = 20;
+    best.bestScoreLabel = &bestScore;
     select.selectContainer = &screen;
     scene.game->selectContainer = &screen;
     scene.selectScreen = &screen;
@@ -326,11 +348,21 @@ void BuildEndPanel(Engine& engine, MissionScene& scene, const MissionSetup& setu
     const SceneWidgets widgets(engine);
     SceneObject& panel = engine.CreateObject("EndPanel", &scene.hud->transform());
     Transform& t = panel.transform();
-    widgets.Label("EndTitle", &panel, "MISSION OVER", {640, 260, 0});
-    scene.game->endScoreUI = &widgets.Label("EndScoreLabel", &panel, "SCORE: 0", {640, 340, 0});
+    // The card behind it all (drawn first): its header band holds the title, the score sits in the middle and
+    // the two buttons along the bottom.
+    SceneObject& card = widgets.Child("EndCard", &panel);
+    card.AddComponent<SpriteWidget>().spriteName = "panel";
+    SceneWidgets::Place(card, {640, 370}, {560, 345});
+    TextLabel& title = widgets.Label("EndTitle", &panel, "MISSION OVER", {640, 244, 0});
+    title.fontSize = 30;
+    title.color = kEndTitleColor;
+    TextLabel& score = widgets.Label("EndScoreLabel", &panel, "SCORE: 0", {640, 340, 0});
+    score.fontSize = 28;
+    for (TextLabel* text : {&title, &score}) text->alignment = TextAlignment::Center;
+    scene.game->endScoreUI = &score;
     // Both go through the loading screen, which also asks for a paced interstitial.
-    widgets.LoadsScene(widgets.MakeButton("RestartButton", &panel, "AGAIN", {520, 460, 0}), setup.sceneName);
-    Button& menu = widgets.MakeButton("MenuButton", &panel, "MENU", {760, 460, 0});
+    widgets.LoadsScene(widgets.MakeButton("RestartButton", &panel, "AGAIN", {540, 460, 0}), setup.sceneName);
+    Button& menu = widgets.MakeButton("MenuButton", &panel, "MENU", {740, 460, 0});
     if (engine.sceneRegistry().Find("menu")) {
         widgets.LoadsScene(menu, "menu");
     } else {
@@ -368,11 +400,20 @@ void BuildHud(Engine& engine, MissionScene& scene, const MissionSetup& setup, Ga
     ui.speedometerAngles = {132, -132};
     ui.gearLabel = &widgets.Label("GearLabel", &dial, "P", {0, 40, 0});
     ui.distanceLabel = &widgets.Label("DistanceLabel", &hud, "0", {640, 40, 0});
+    // The gear sits under the dial's hub, the run's clock or distance and the score in the top middle.
+    ui.gearLabel->fontSize = 20;
+    ui.distanceLabel->fontSize = 28;
+    for (TextLabel* text : {ui.gearLabel.Get(), ui.distanceLabel.Get()})
+        text->alignment = TextAlignment::Center;
     if (setup.isCollectedItem) {
         const int countdown = static_cast<int>(setup.timeToGameOver);
         game.timerLabel = &widgets.Label("TimerLabel", &hud,
                                          MissionText::Clock(countdown / 60, countdown % 60), {640, 40, 0});
         game.scoreUI = &widgets.Label("ScoreLabel", &hud, "0", {640, 80, 0});
+        game.timerLabel->fontSize = 28;
+        game.scoreUI->fontSize = 20;
+        for (TextLabel* text : {game.timerLabel.Get(), game.scoreUI.Get()})
+            text->alignment = TextAlignment::Center;
         ui.distanceLabel->sceneObject().SetActive(false);  // the distance is not the score here
     } else {
         SceneObject& gauge = engine.CreateObject("FuelGauge", &t);
@@ -423,11 +464,17 @@ void BuildFuelCans(Engine& engine, MissionScene& scene) {
         BoxCollider& area = can.AddComponent<BoxCollider>();
         area.isTrigger = true;
         area.size = {7, 6, 7};
-        SceneObject& look = engine.CreateObject("Look", &can.transform());
-        SpriteRenderer& sprite = look.AddComponent<SpriteRenderer>();
+        // A red and a yellow jerry can, 2 m tall; the pickup shows one of them.
+        std::vector<Ref<SceneObject>> looks;
+        for (const FuelCanLook& variant : kFuelCanLooks) {
+            SceneObject& look = engine.CreateObject(variant.name, &can.transform());
+            look.transform().localScale = Vector3::One() * kFuelCanScale;
+            LauncherTruckModel::BuildFuelCanLook(engine, look.transform(), variant.color);
+            looks.emplace_back(&look);
+        }
         can.AddComponent<PickUpItem>([&](PickUpItem& p) {
-            p.variants = {"fuel_can_red", "fuel_can_yellow"};
-            p.renderer = &sprite;
+            p.variants = {"red", "yellow"};
+            p.models = looks;
             p.isBillBoard = !place.bobs;
             p.isMoved = place.bobs;
             p.isRotate = place.bobs;

@@ -58,6 +58,7 @@ HoldButton& SceneWidgets::MakeHoldButton(std::string_view name, SceneObject* par
 Button& SceneWidgets::SceneButton(std::string_view name, SceneObject* parent, std::string_view caption,
                                   std::string sceneName) const {
     SceneObject& o = Child(name, parent);
+    o.AddComponent<SpriteWidget>().spriteName = "button";
     o.AddComponent<TextLabel>().text = caption;
     LoadLevelOnClickAsync& load = o.AddComponent<LoadLevelOnClickAsync>();
     load.levelName = std::move(sceneName);

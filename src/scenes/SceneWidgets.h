@@ -36,7 +36,7 @@ public:
                             std::string_view operation) const;
     // A button held down for as long as it is pressed, drawn with the sprite "pedal_<name>".
     HoldButton& MakeHoldButton(std::string_view name, SceneObject* parent, Vector3 at) const;
-    // A captioned button that loads `sceneName` through the loading panel.
+    // A drawn button with `caption` that loads `sceneName` through the loading panel.
     Button& SceneButton(std::string_view name, SceneObject* parent, std::string_view caption,
                         std::string sceneName) const;
 

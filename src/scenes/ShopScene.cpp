@@ -49,16 +49,18 @@ W& Place(W& widget, Vector2 centre, Vector2 size) {
 // A dialog's panel: a dark card behind its text and buttons.
 constexpr Vector2 kDialogCentre{640, 400};
 void DialogPanel(SceneObject& dialog) {
-    dialog.AddComponent<Image>().color = {0.09f, 0.11f, 0.17f, 0.98f};
+    dialog.AddComponent<Image>().spriteName = "dialog";
     Place(dialog, kDialogCentre, {460, 240});
 }
 
 constexpr Vector2 kButton{170, 48};
 
-// A button's caption: a label on it (the button would show its object's name).
+// A button's face and caption: the game's button art with a label on it (the button would show its
+// object's name).
 template <typename B>
 B& Caption(B& button, std::string text) {
     SceneObject& o = button.sceneObject();
+    o.AddComponent<SpriteWidget>().spriteName = "button";
     SceneWidgets(o.engine()).Label(o.name + "Caption", &o, std::move(text)).fontSize = 16;
     return button;
 }
@@ -86,8 +88,12 @@ SpriteWidget& Icon(SceneObject& o, std::string_view sprite) {
 ShopItem& MakeConsumable(Engine& engine, SceneObject& panel, const Consumable& c, float x) {
     const SceneWidgets widgets(engine);
     SceneObject& o = Place(widgets.Child(c.name, &panel), {x, 330}, {220, 260});
+    o.AddComponent<SpriteWidget>().spriteName = "shop_card";
     Button& buy = o.AddComponent<Button>();
     Icon(Place(widgets.Child(shop_names::Part(c.name, "Icon"), &o), {x, 262}, {88, 88}), c.icon);
+    // The face hides the button's own name, so the card says it.
+    Place(widgets.Label(shop_names::Part(c.name, "Name"), &o, std::string(c.name)), {x, 340}, {200, 30})
+        .fontSize = 18;
     TextLabel& price =
         Place(widgets.Label(shop_names::Part(c.name, shop_names::kPrice), &o, ""), {x, 384}, {200, 28});
     TextLabel& quantity =
@@ -147,9 +153,13 @@ TimeBasedItem& MakeHourlyReward(Engine& engine, SceneObject& panel, std::string_
     const SceneWidgets widgets(engine);
     SceneObject& o = Place(widgets.Child(name, &panel), {1100, y}, {84, 84});
     Icon(o, "gift");
+    // The dial: a groove, and over it the ring that fills as the cool-down runs.
+    Icon(Place(widgets.Child(shop_names::Part(name, "IndicatorTrack"), &o), {1180, y}, {40, 40}),
+         "reward_ring_track");
     FilledSprite& indicator =
         Place(widgets.Child(shop_names::Part(name, "Indicator"), &o), {1180, y}, {40, 40})
             .AddComponent<FilledSprite>([](FilledSprite& f) {
+                f.spriteName = "reward_ring";
                 f.fillMethod = FillMethod::Radial360;
                 f.color = {1.0f, 0.78f, 0.2f, 0.95f};
             });
@@ -183,6 +193,7 @@ void BuildShopScene(Engine& engine) {
     // and ad unit ids come from the run's configuration.
     BuildAdsServices(engine);
     BuildLoadingScreen(engine);
+    BuildBackdrop(engine, "shop_background");
 
     TextLabel& wallet = Place(widgets.Label(shop_names::kCurrencyLabel, nullptr, "0"), {1150, 44}, {180, 40});
     wallet.fontSize = 22;

@@ -13,6 +13,8 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Texture2D.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WidgetLayout.h"
 #include "scenes/BootScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
@@ -54,6 +56,50 @@ TEST(FlowScenesTest, TheMenuShowsAButtonOnlyForRegisteredScenes) {
     for (const char* hidden : {"MissionButton", "MissionDistanceButton", "Mission2dButton", "DemoButton",
                                "DesignerButton", "ScreenshotsButton"})
         EXPECT_FALSE(shown(hidden)) << hidden;
+}
+
+// On screens of a phone's, a tablet's and the reference shape, at the scale that fits the layout, the menu's
+// buttons form one block centred across the screen, under the title, all on the screen and none over
+// another.
+TEST(FlowScenesTest, TheMenusButtonsStayACentredBlockUnderTheTitleOnEveryShape) {
+    const struct { int width, height; } screens[] = {{1280, 800}, {2340, 1080}, {1024, 768}, {800, 360}};
+    for (const auto& size : screens) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        rc::testing::AdsClassState adsState;
+        Engine::Options o;
+        o.scenes = &GameScenes();
+        o.screenWidth = size.width;
+        o.screenHeight = size.height;
+        Engine engine(o);
+        engine.screen.interfaceScale =
+            WidgetLayout::FitScale(static_cast<float>(size.width), static_cast<float>(size.height));
+        ASSERT_TRUE(engine.LoadSceneNow("menu"));
+        std::vector<Rect> buttons;
+        Rect title{};
+        for (const WidgetLayout::Entry& e : WidgetLayout::Compute(engine)) {
+            if (dynamic_cast<const Button*>(e.widget)) buttons.push_back(e.rect);
+            if (e.widget->sceneObject().name == "Title") title = e.rect;
+        }
+        ASSERT_EQ(buttons.size(), 8u);
+        float left = 1e9f, right = -1e9f;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Rect& b = buttons[i];
+            EXPECT_GE(b.x, 0);
+            EXPECT_LE(b.xMax(), static_cast<float>(size.width));
+            EXPECT_GE(b.y, title.yMax()) << "button " << i << " reaches up into the title";
+            EXPECT_LE(b.yMax(), static_cast<float>(size.height));
+            for (size_t j = 0; j < i; ++j) {
+                const Rect& c = buttons[j];
+                EXPECT_FALSE(b.x < c.xMax() && c.x < b.xMax() && b.y < c.yMax() && c.y < b.yMax())
+                    << "buttons " << j << " and " << i << " overlap";
+            }
+            left = std::min(left, b.x);
+            right = std::max(right, b.xMax());
+        }
+        EXPECT_NEAR((left + right) / 2, size.width / 2.0f, 1);
+        EXPECT_NEAR(title.center().x, size.width / 2.0f, 1);
+        EXPECT_GT(title.height, 0);
+    }
 }
 
 // Entered from the boot scene, the menu keeps boot's loading screen and ads; its own copy goes.

@@ -19,7 +19,7 @@ namespace rc {
 namespace {
 
 // Every sprite name a scene can show: the images its widgets and sprite renderers name, the variants its
-// pickups choose from and the lever image the mission switches to.
+// sprite pickups choose from and the lever image the mission switches to.
 std::set<std::string> SpriteNames(const Engine& engine) {
     std::set<std::string> names;
     auto add = [&](const std::string& name) {
@@ -30,7 +30,7 @@ std::set<std::string> SpriteNames(const Engine& engine) {
         if (const auto* i = o->GetComponent<Image>()) add(i->spriteName);
         if (const auto* f = o->GetComponent<FilledSprite>()) add(f->spriteName);
         if (const auto* r = o->GetComponent<SpriteRenderer>()) add(r->sprite);
-        if (const auto* p = o->GetComponent<PickUpItem>())
+        if (const auto* p = o->GetComponent<PickUpItem>(); p && p->renderer)
             for (const std::string& v : p->variants) add(v);
         if (const auto* g = o->GetComponent<RLGame>()) add(g->leverOn);
     }
@@ -66,8 +66,10 @@ TEST_F(SpriteImagesTest, EverySpriteThatAnySceneNamesHasAnImageUnderTheAssets) {
                 << "the sprite '" << name << "' of the scene " << scene->name << " has no image " << file;
         }
     }
-    // The walk reached the scenes' sprites at all: the mission's gauges and the fuel cans among them.
-    for (const char* name : {"speedometer", "needle", "steering_wheel", "lever_on", "fuel_can_red", "coin"})
+    // The walk reached the scenes' sprites at all: the mission's gauges, the shop's dial and the backdrops
+    // among them.
+    for (const char* name :
+         {"speedometer", "needle", "steering_wheel", "lever_on", "coin", "reward_ring", "menu_background"})
         EXPECT_TRUE(seen.contains(name)) << name;
 }
 

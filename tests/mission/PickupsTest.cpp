@@ -81,6 +81,36 @@ TEST_F(PickupsTest, ABillboardOnlyFacesTheCameraEveryQuarterSecond) {
     EXPECT_EQ(p.transform().rotation(), Quaternion::Identity());
 }
 
+// A pickup drawn as models: the chosen variant's model shows, the others are switched off, and as a
+// billboard the shown one turns toward the camera about the vertical only, staying upright.
+TEST_F(PickupsTest, AModelPickupShowsOneModelAndTurnsItUprightTowardTheCamera) {
+    SceneObject& o = engine->CreateObject("Pickup");
+    o.transform().localPosition = {3, 1, 0};
+    std::vector<Ref<SceneObject>> models;
+    for (const char* name : {"A", "B", "C"}) models.emplace_back(&engine->CreateObject(name, &o.transform()));
+    o.AddComponent<PickUpItem>([&](PickUpItem& p) {
+        p.variants = {"a", "b", "c"};
+        p.models = models;
+        p.isBillBoard = true;
+    });
+    Step();
+    SceneObject* shown = nullptr;
+    int showing = 0;
+    for (const Ref<SceneObject>& m : models)
+        if (m.Get()->activeSelf()) {
+            shown = m.Get();
+            ++showing;
+        }
+    ASSERT_EQ(showing, 1);
+    StartRun();
+    Step(15);
+    const Vector3 forward = shown->transform().forward();
+    EXPECT_NEAR(forward.y, 0, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(shown->transform().up(), Vector3::Up()), 1, 1e-5f);
+    const Vector3 toCamera = (Vector3(0, 0, -10) - Vector3(3, 0, 0)).Normalized();
+    EXPECT_NEAR(Vector3::Dot(forward, toCamera), 1, 1e-4f);
+}
+
 TEST_F(PickupsTest, ABobbingPickupSwingsBetweenTheTwoHeightsAndSpins) {
     PickUpItem& p = Pickup({0, 1, 0}, false, true, true, 1);
     StartRun();

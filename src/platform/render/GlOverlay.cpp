@@ -129,6 +129,19 @@ void GlOverlay::Quad(const float (&c)[8], Rect uv, Color color, unsigned texture
     batches_.back().count += 6;
 }
 
+void GlOverlay::TexturedQuad(const float (&c)[8], const float (&uv)[8], Color color, unsigned texture,
+                             bool coverage) {
+    if (color.a <= 0) return;
+    if (!texture) texture = white_;
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().coverage != coverage)
+        batches_.push_back({texture, coverage, vertices_.size(), 0});
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = {c[2 * i], c[2 * i + 1], uv[2 * i], uv[2 * i + 1], color.r, color.g, color.b, color.a};
+    vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    batches_.back().count += 6;
+}
+
 void GlOverlay::Fill(Rect r, Color color, unsigned texture, Rect uv, float rotation) {
     if (r.width <= 0 || r.height <= 0) return;
     float c[8] = {r.x, r.y, r.xMax(), r.y, r.xMax(), r.yMax(), r.x, r.yMax()};
@@ -171,8 +184,8 @@ void GlOverlay::Text(FontAtlas& font, std::string_view text, int size, Rect r, C
     }
 }
 
-void GlOverlay::Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees,
-                    float sweepDegrees) {
+void GlOverlay::Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees, float sweepDegrees,
+                    Rect image) {
     // A fan of thin quads from the centre, clockwise from the start angle (0 is up).
     const Vector2 m = r.center();
     const int steps = std::max(1, static_cast<int>(std::ceil(64 * std::abs(sweepDegrees) / 360 * fill)));
@@ -186,7 +199,13 @@ void GlOverlay::Pie(Rect r, float fill, Color color, unsigned texture, float sta
         const float a1 = startDegrees + sweepDegrees * fill * (i + 1) / steps;
         const Vector2 p0 = at(a0), p1 = at(a1);
         const float c[8] = {m.x, m.y, p0.x, p0.y, p1.x, p1.y, m.x, m.y};
-        Quad(c, {0.5f, 0.5f, 0, 0}, color, texture, false);
+        // Each corner samples the image where it lies over it (rows bottom-up).
+        float uv[8];
+        for (int k = 0; k < 8; k += 2) {
+            uv[k] = (c[k] - image.x) / image.width;
+            uv[k + 1] = 1 - (c[k + 1] - image.y) / image.height;
+        }
+        TexturedQuad(c, uv, color, texture, false);
     }
 }
 
@@ -288,13 +307,13 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
                          {0, 0, 1, f});
                     break;
                 case FillMethod::Radial90:
-                    Pie({r.x - r.width, r.y, r.width * 2, r.height * 2}, f, filled->color, t, 0, 90);
+                    Pie({r.x - r.width, r.y, r.width * 2, r.height * 2}, f, filled->color, t, 0, 90, r);
                     break;
                 case FillMethod::Radial180:
-                    Pie({r.x, r.y, r.width, r.height * 2}, f, filled->color, t, -90, 180);
+                    Pie({r.x, r.y, r.width, r.height * 2}, f, filled->color, t, -90, 180, r);
                     break;
                 case FillMethod::Radial360:
-                    Pie(r, f, filled->color, t, 0, 360);
+                    Pie(r, f, filled->color, t, 0, 360, r);
                     break;
             }
         } else if (const auto* slider = dynamic_cast<const Slider*>(w)) {

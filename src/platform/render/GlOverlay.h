@@ -47,11 +47,17 @@ private:
     };
 
     void Quad(const float (&corners)[8], Rect uv, Color color, unsigned texture, bool coverage);
+    // A quad with a texture coordinate of its own at each corner (u, v pairs in the corners' order).
+    void TexturedQuad(const float (&corners)[8], const float (&uv)[8], Color color, unsigned texture,
+                      bool coverage);
     void Fill(Rect r, Color color, unsigned texture = 0, Rect uv = {0, 0, 1, 1}, float rotation = 0);
     void Frame(Rect r, Color color);
     // Text in the rectangle; `halign` and `valign` 0 start, 1 centre, 2 end.
     void Text(FontAtlas& font, std::string_view text, int size, Rect r, Color color, int halign, int valign);
-    void Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees, float sweepDegrees);
+    // The part `fill` of the ellipse in `r`, clockwise from the start angle, showing `texture` as it lies
+    // over the rectangle `image` (a ring's image fills as a ring).
+    void Pie(Rect r, float fill, Color color, unsigned texture, float startDegrees, float sweepDegrees,
+             Rect image);
     void Flush(int width, int height);
 
     GlProgram program_;

@@ -25,6 +25,7 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/Texture2D.h"
 #include "platform/services/FileIO.h"
+#include "platform/ui/FilledSprite.h"
 #include "platform/ui/ScreenRect.h"
 #include "platform/ui/TextLabel.h"
 #include "support/EngineFixture.h"
@@ -358,6 +359,38 @@ TEST_F(GlRenderBackendTest, ASpriteShowsItsImageTintedAndNothingWithoutOne) {
     sprite.sprite.clear();
     Step();
     EXPECT_EQ(Centre().ToBytes(), kBackground.ToBytes());
+}
+
+// A radial fill shows its image where each wedge lies over it: a ring fills as a ring, its hole stays clear,
+// and half filled only its right half (clockwise from the top) shows.
+TEST_F(GlRenderBackendTest, ARadialFillShowsItsImageAsItLies) {
+    Texture2D ring(40, 40, TextureFormat::RGBA32);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float r = std::hypot(x + 0.5f - 20, y + 0.5f - 20);
+            ring.SetPixel(x, y, r >= 11 && r <= 19 ? Color::White() : Color(0, 0, 0, 0));
+        }
+    ASSERT_TRUE(
+        FileIO::WriteAllBytes(engine->resources.Root() / "ring.png", ImageConversion::EncodeToPNG(ring)));
+    SceneObject& dial = engine->CreateObject("Dial");
+    dial.AddComponent<ScreenRect>().size = {80, 80};  // the middle of the screen, (40, 10) to (120, 90)
+    FilledSprite& fill = dial.AddComponent<FilledSprite>([](FilledSprite& f) {
+        f.spriteName = "ring";
+        f.fillMethod = FillMethod::Radial360;
+        f.color = Color::Red();
+    });
+    auto red = [&](int x, int y) { return Distance(AtTopLeft(x, y), Color::Red()) < 60; };
+    Step();
+    backend->DrawOverlay();
+    EXPECT_TRUE(red(80 + 30, 50));  // on the ring, right and left
+    EXPECT_TRUE(red(80 - 30, 50));
+    EXPECT_EQ(AtTopLeft(80, 50).ToBytes(), kBackground.ToBytes());       // the hole
+    EXPECT_EQ(AtTopLeft(80 + 39, 12).ToBytes(), kBackground.ToBytes());  // beyond the ring
+    fill.SetFill(0.5f);
+    Step();
+    backend->DrawOverlay();
+    EXPECT_TRUE(red(80 + 30, 50));
+    EXPECT_FALSE(red(80 - 30, 50));
 }
 
 TEST_F(GlRenderBackendTest, LabelTextDrawsWhereTheLabelIs) {
