@@ -519,6 +519,7 @@ void BodySync::Wake(ColliderSlot& s) {
     if (s.awake) return;
     s.awake = true;
     awake_.push_back(&s);
+    scene_.NoteAwake(*s.object);
 }
 
 void BodySync::SleepStatics() {

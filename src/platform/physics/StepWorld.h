@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+namespace rc {
+
+// Bullet's discrete dynamics world, with the two walks of a step that need only some objects kept to those:
+// the box update (the objects that are active) and the saving of kinematic motion (the rigid bodies). Bullet
+// walks every collision object for both, which in a city of tens of thousands of static colliders is most of
+// an otherwise empty step. The objects visited and their order (that of the world's array) are Bullet's own.
+//
+// Static objects sleep unless woken: a static object becomes active only when it is added or when its owner
+// wakes it, and it must then be passed to NoteAwake. Rigid bodies are always looked at.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* configuration);
+
+    // A static object that was woken (its activation state set so that it is active for a step).
+    void NoteAwake(btCollisionObject& object) { maybeActive_.push_back(&object); }
+
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+    void removeRigidBody(btRigidBody* body) override;
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    void Forget(btCollisionObject* object);
+    bool InWorld(const btCollisionObject* object) const;
+
+    std::vector<btRigidBody*> bodies_;             // every rigid body in the world
+    std::vector<btCollisionObject*> maybeActive_;  // other objects added or woken, until seen asleep
+    std::vector<btCollisionObject*> visit_;        // scratch of updateAabbs
+};
+
+}  // namespace rc
