@@ -2,19 +2,45 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+
+#include "platform/physics/StepIslands.h"
 
 namespace rc {
 
 StepWorld::StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
                      btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {}
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    // The base made its own island manager; it frees whichever it owns through the virtual destructor.
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(StepIslands), 16)) StepIslands();
+}
+
+namespace {
+
+bool ByWorldIndex(const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+}
+
+}  // namespace
+
+const std::vector<btCollisionObject*>& StepWorld::IslandObjects() {
+    islands_.assign(fresh_.begin(), fresh_.end());
+    islands_.insert(islands_.end(), bodies_.begin(), bodies_.end());
+    std::sort(islands_.begin(), islands_.end(), ByWorldIndex);
+    islands_.erase(std::unique(islands_.begin(), islands_.end()), islands_.end());
+    return islands_;
+}
 
 void StepWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
     if (btRigidBody* body = btRigidBody::upcast(object))
         bodies_.push_back(body);
-    else
+    else {
         maybeActive_.push_back(object);
+        fresh_.push_back(object);
+    }
 }
 
 void StepWorld::removeCollisionObject(btCollisionObject* object) {
@@ -30,8 +56,10 @@ void StepWorld::removeRigidBody(btRigidBody* body) {
 void StepWorld::Forget(btCollisionObject* object) {
     if (btRigidBody* body = btRigidBody::upcast(object))
         std::erase(bodies_, body);
-    else
+    else {
         std::erase(maybeActive_, object);
+        std::erase(fresh_, object);
+    }
 }
 
 bool StepWorld::InWorld(const btCollisionObject* object) const {
@@ -49,9 +77,7 @@ void StepWorld::updateAabbs() {
     std::erase_if(maybeActive_, [&](const btCollisionObject* o) { return !InWorld(o) || !o->isActive(); });
     visit_.assign(maybeActive_.begin(), maybeActive_.end());
     visit_.insert(visit_.end(), bodies_.begin(), bodies_.end());
-    std::sort(visit_.begin(), visit_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-    });
+    std::sort(visit_.begin(), visit_.end(), ByWorldIndex);
     visit_.erase(std::unique(visit_.begin(), visit_.end()), visit_.end());
     for (btCollisionObject* o : visit_)
         if (o->isActive()) updateSingleAabb(o);

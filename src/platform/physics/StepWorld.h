@@ -6,10 +6,11 @@
 
 namespace rc {
 
-// Bullet's discrete dynamics world, with the two walks of a step that need only some objects kept to those:
-// the box update (the objects that are active) and the saving of kinematic motion (the rigid bodies). Bullet
-// walks every collision object for both, which in a city of tens of thousands of static colliders is most of
-// an otherwise empty step. The objects visited and their order (that of the world's array) are Bullet's own.
+// Bullet's discrete dynamics world, with the walks of a step that need only some objects kept to those: the
+// box update (the objects that are active), the saving of kinematic motion (the rigid bodies) and the island
+// passes (the rigid bodies and the objects just added, through StepIslands). Bullet walks every collision
+// object for each, which in a city of tens of thousands of static colliders is most of an otherwise empty
+// step. The objects visited and their order (that of the world's array) are Bullet's own.
 //
 // Static objects sleep unless woken: a static object becomes active only when it is added or when its owner
 // wakes it, and it must then be passed to NoteAwake. Rigid bodies are always looked at.
@@ -27,13 +28,20 @@ public:
     void updateAabbs() override;
     void saveKinematicState(btScalar timeStep) override;
 
+    // For the island passes: the rigid bodies and the objects added since the last passes, in the world's
+    // order; then the end of the passes.
+    const std::vector<btCollisionObject*>& IslandObjects();
+    void IslandsStored() { fresh_.clear(); }
+
 private:
     void Forget(btCollisionObject* object);
     bool InWorld(const btCollisionObject* object) const;
 
     std::vector<btRigidBody*> bodies_;             // every rigid body in the world
     std::vector<btCollisionObject*> maybeActive_;  // other objects added or woken, until seen asleep
+    std::vector<btCollisionObject*> fresh_;        // other objects added since the last island passes
     std::vector<btCollisionObject*> visit_;        // scratch of updateAabbs
+    std::vector<btCollisionObject*> islands_;      // what IslandObjects gives
 };
 
 }  // namespace rc
