@@ -516,10 +516,10 @@ void BodySync::MoveCollider(ColliderSlot& s) {
 // static scene. Nothing else about it changes: static objects are in no island and wake nothing.
 void BodySync::Wake(ColliderSlot& s) {
     s.object->forceActivationState(ACTIVE_TAG);
+    scene_.NoteAwake(*s.object);
     if (s.awake) return;
     s.awake = true;
     awake_.push_back(&s);
-    scene_.NoteAwake(*s.object);
 }
 
 void BodySync::SleepStatics() {

@@ -33,13 +33,24 @@ const std::vector<btCollisionObject*>& StepWorld::IslandObjects() {
     return islands_;
 }
 
+void StepWorld::IslandsStored() {
+    if (fresh_.empty()) return;
+    fresh_.clear();
+    // After many objects at once, clearing the buckets would cost as much as the walk this saves.
+    if (fresh_.bucket_count() > 64) fresh_.rehash(0);
+}
+
+void StepWorld::NoteAwake(btCollisionObject& object) {
+    if (InWorld(&object)) maybeActive_.insert(&object);
+}
+
 void StepWorld::addCollisionObject(btCollisionObject* object, int group, int mask) {
     btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
-    if (btRigidBody* body = btRigidBody::upcast(object))
+    if (btRigidBody* body = btRigidBody::upcast(object)) {
         bodies_.push_back(body);
-    else {
-        maybeActive_.push_back(object);
-        fresh_.push_back(object);
+    } else {
+        maybeActive_.insert(object);
+        fresh_.insert(object);
     }
 }
 
@@ -54,11 +65,11 @@ void StepWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void StepWorld::Forget(btCollisionObject* object) {
-    if (btRigidBody* body = btRigidBody::upcast(object))
+    if (btRigidBody* body = btRigidBody::upcast(object)) {
         std::erase(bodies_, body);
-    else {
-        std::erase(maybeActive_, object);
-        std::erase(fresh_, object);
+    } else {
+        maybeActive_.erase(object);
+        fresh_.erase(object);
     }
 }
 
@@ -72,9 +83,9 @@ void StepWorld::updateAabbs() {
         btDiscreteDynamicsWorld::updateAabbs();
         return;
     }
-    // Woken objects that went to sleep again, or left the world, are dropped; the rest are visited in the
-    // world's order, as Bullet's own walk would reach them.
-    std::erase_if(maybeActive_, [&](const btCollisionObject* o) { return !InWorld(o) || !o->isActive(); });
+    // Woken objects that went to sleep again are dropped; the rest are visited in the world's order, as
+    // Bullet's own walk would reach them.
+    std::erase_if(maybeActive_, [](const btCollisionObject* o) { return !o->isActive(); });
     visit_.assign(maybeActive_.begin(), maybeActive_.end());
     visit_.insert(visit_.end(), bodies_.begin(), bodies_.end());
     std::sort(visit_.begin(), visit_.end(), ByWorldIndex);

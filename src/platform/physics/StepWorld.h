@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -19,8 +20,9 @@ public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
               btCollisionConfiguration* configuration);
 
-    // A static object that was woken (its activation state set so that it is active for a step).
-    void NoteAwake(btCollisionObject& object) { maybeActive_.push_back(&object); }
+    // A static object that was woken (its activation state set so that it is active for a step); one out of
+    // the world is noted when it is added.
+    void NoteAwake(btCollisionObject& object);
 
     void addCollisionObject(btCollisionObject* object, int group, int mask) override;
     void removeCollisionObject(btCollisionObject* object) override;
@@ -31,17 +33,17 @@ public:
     // For the island passes: the rigid bodies and the objects added since the last passes, in the world's
     // order; then the end of the passes.
     const std::vector<btCollisionObject*>& IslandObjects();
-    void IslandsStored() { fresh_.clear(); }
+    void IslandsStored();
 
 private:
     void Forget(btCollisionObject* object);
     bool InWorld(const btCollisionObject* object) const;
 
-    std::vector<btRigidBody*> bodies_;             // every rigid body in the world
-    std::vector<btCollisionObject*> maybeActive_;  // other objects added or woken, until seen asleep
-    std::vector<btCollisionObject*> fresh_;        // other objects added since the last island passes
-    std::vector<btCollisionObject*> visit_;        // scratch of updateAabbs
-    std::vector<btCollisionObject*> islands_;      // what IslandObjects gives
+    std::vector<btRigidBody*> bodies_;                    // every rigid body in the world
+    std::unordered_set<btCollisionObject*> maybeActive_;  // other objects added or woken, until seen asleep
+    std::unordered_set<btCollisionObject*> fresh_;        // other objects added since the last island passes
+    std::vector<btCollisionObject*> visit_;               // scratch of updateAabbs
+    std::vector<btCollisionObject*> islands_;             // what IslandObjects gives
 };
 
 }  // namespace rc
