@@ -97,11 +97,7 @@ void StepWorld::updateAabbs() {
     // would keep a stale box.
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         const btCollisionObject* o = m_collisionObjects[i];
-        assert(!o->isActive() ||
-               std::binary_search(visit_.begin(), visit_.end(), o,
-                                  [](const btCollisionObject* a, const btCollisionObject* b) {
-                                      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-                                  }));
+        assert(!o->isActive() || std::binary_search(visit_.begin(), visit_.end(), o, ByWorldIndex));
     }
 #endif
 }
