@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <new>
 
 #include "platform/physics/StepIslands.h"
@@ -25,11 +26,22 @@ bool ByWorldIndex(const btCollisionObject* a, const btCollisionObject* b) {
 
 }  // namespace
 
+void StepWorld::InOrderWithBodies(const std::unordered_set<btCollisionObject*>& others,
+                                  std::vector<btCollisionObject*>& out) {
+    // Objects join at the end of the world's array, so the bodies stay in its order until one leaves.
+    if (!bodiesInOrder_) {
+        std::sort(bodies_.begin(), bodies_.end(), ByWorldIndex);
+        bodiesInOrder_ = true;
+    }
+    others_.assign(others.begin(), others.end());
+    std::sort(others_.begin(), others_.end(), ByWorldIndex);
+    out.clear();
+    std::merge(others_.begin(), others_.end(), bodies_.begin(), bodies_.end(), std::back_inserter(out),
+               ByWorldIndex);
+}
+
 const std::vector<btCollisionObject*>& StepWorld::IslandObjects() {
-    islands_.assign(fresh_.begin(), fresh_.end());
-    islands_.insert(islands_.end(), bodies_.begin(), bodies_.end());
-    std::sort(islands_.begin(), islands_.end(), ByWorldIndex);
-    islands_.erase(std::unique(islands_.begin(), islands_.end()), islands_.end());
+    InOrderWithBodies(fresh_, islands_);
     return islands_;
 }
 
@@ -65,6 +77,8 @@ void StepWorld::removeRigidBody(btRigidBody* body) {
 }
 
 void StepWorld::Forget(btCollisionObject* object) {
+    // The world fills the gap with its last object.
+    bodiesInOrder_ = false;
     if (btRigidBody* body = btRigidBody::upcast(object)) {
         std::erase(bodies_, body);
     } else {
@@ -86,10 +100,7 @@ void StepWorld::updateAabbs() {
     // Woken objects that went to sleep again are dropped; the rest are visited in the world's order, as
     // Bullet's own walk would reach them.
     std::erase_if(maybeActive_, [](const btCollisionObject* o) { return !o->isActive(); });
-    visit_.assign(maybeActive_.begin(), maybeActive_.end());
-    visit_.insert(visit_.end(), bodies_.begin(), bodies_.end());
-    std::sort(visit_.begin(), visit_.end(), ByWorldIndex);
-    visit_.erase(std::unique(visit_.begin(), visit_.end()), visit_.end());
+    InOrderWithBodies(maybeActive_, visit_);
     for (btCollisionObject* o : visit_)
         if (o->isActive()) updateSingleAabb(o);
 #ifndef NDEBUG

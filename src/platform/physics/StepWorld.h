@@ -37,6 +37,9 @@ public:
 
 private:
     void Forget(btCollisionObject* object);
+    // `others` (objects that are not rigid bodies) and the rigid bodies, in the world's order.
+    void InOrderWithBodies(const std::unordered_set<btCollisionObject*>& others,
+                           std::vector<btCollisionObject*>& out);
     bool InWorld(const btCollisionObject* object) const;
 
     std::vector<btRigidBody*> bodies_;                    // every rigid body in the world
@@ -44,6 +47,8 @@ private:
     std::unordered_set<btCollisionObject*> fresh_;        // other objects added since the last island passes
     std::vector<btCollisionObject*> visit_;               // scratch of updateAabbs
     std::vector<btCollisionObject*> islands_;             // what IslandObjects gives
+    std::vector<btCollisionObject*> others_;              // scratch of InOrderWithBodies
+    bool bodiesInOrder_ = true;                           // bodies_ is in the world's order
 };
 
 }  // namespace rc
