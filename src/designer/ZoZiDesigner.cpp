@@ -317,8 +317,7 @@ bool ZoZiDesigner::ControlHeld() const {
 int ZoZiDesigner::LiveNodeCount() const {
     const Graph* g = graph.Get();
     if (!g) return 0;
-    return static_cast<int>(std::count_if(g->masterNodes().begin(), g->masterNodes().end(),
-                                          [](const Ref<GraphNode>& n) { return static_cast<bool>(n); }));
+    return g->LiveNodeCount();
 }
 
 void ZoZiDesigner::HandleNodeClick() {

@@ -56,13 +56,27 @@ void BodySync::AddCollider(Collider& collider) {
     colliders_.push_back(std::move(slot));
 }
 
+// The dirty and awake lists are in no order that matters (a rebuild sorts what it takes), so a collider
+// leaves either by taking the last one's place.
+void BodySync::Unlist(std::vector<ColliderSlot*>& list, ColliderSlot& slot, std::size_t ColliderSlot::*at) {
+    const std::size_t i = slot.*at;
+    if (i >= list.size() || list[i] != &slot) {
+        // Not where it was listed (a rebuild has the list in hand): look for it.
+        std::erase(list, &slot);
+        return;
+    }
+    list[i] = list.back();
+    list[i]->*at = i;
+    list.pop_back();
+}
+
 void BodySync::RemoveCollider(Collider& collider) {
     ColliderSlot* slot = collider.slot_;
     if (!slot) return;
     Unplace(*slot, true);
     SetBody(*slot, nullptr);
-    if (slot->queued) std::erase(dirty_, slot);
-    if (slot->awake) std::erase(awake_, slot);
+    if (slot->queued) Unlist(dirty_, *slot, &ColliderSlot::queuedAt);
+    if (slot->awake) Unlist(awake_, *slot, &ColliderSlot::awakeAt);
     if (slot->terrainData) std::erase(terrains_, slot);
     const std::size_t index = slot->index;
     collider.slot_ = nullptr;
@@ -160,6 +174,7 @@ void BodySync::MarkDirty(ColliderSlot& s) {
     topologyDirty_ = true;
     if (s.queued) return;
     s.queued = true;
+    s.queuedAt = dirty_.size();
     dirty_.push_back(&s);
 }
 
@@ -516,8 +531,10 @@ void BodySync::MoveCollider(ColliderSlot& s) {
 // static scene. Nothing else about it changes: static objects are in no island and wake nothing.
 void BodySync::Wake(ColliderSlot& s) {
     s.object->forceActivationState(ACTIVE_TAG);
+    scene_.NoteAwake(*s.object);
     if (s.awake) return;
     s.awake = true;
+    s.awakeAt = awake_.size();
     awake_.push_back(&s);
 }
 

@@ -65,6 +65,7 @@ public:
 private:
     void RebuildTopology();
     void MarkDirty(ColliderSlot& slot);
+    static void Unlist(std::vector<ColliderSlot*>& list, ColliderSlot& slot, std::size_t ColliderSlot::*at);
     void SetBody(ColliderSlot& slot, BodySlot* body);
     BodySlot* FindBody(const Collider& collider) const;
     void Place(ColliderSlot& slot);

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/StepWorld.h"
+
 namespace rc {
 
 namespace {
@@ -47,8 +49,8 @@ BulletScene::BulletScene()
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())),
+      world_(std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                         configuration_.get())),
       filter_(std::make_unique<BodyFilter>()) {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Boxes of moving objects reach ahead along their motion, so a body crossing the world does not
@@ -72,6 +74,14 @@ void BulletScene::AddColliderObject(btCollisionObject& o, bool trigger, bool onB
 
 void BulletScene::AddBody(btRigidBody& body, bool kinematic) {
     world_->addRigidBody(&body, kinematic ? kKinematic : kDynamic, kinematic ? kKinematicMask : kDynamicMask);
+}
+
+btDiscreteDynamicsWorld& BulletScene::world() {
+    return *world_;
+}
+
+void BulletScene::NoteAwake(btCollisionObject& object) {
+    world_->NoteAwake(object);
 }
 
 void BulletScene::PrepareStep() {

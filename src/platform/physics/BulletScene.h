@@ -13,6 +13,8 @@ struct btOverlapFilterCallback;
 
 namespace rc {
 
+class StepWorld;
+
 // Bullet's discrete dynamics world and how the physics world files its objects there: the broadphase group of
 // each kind of object, a filter that keeps the colliders of one body apart, and a near callback that leaves
 // trigger pairs of convex shapes to the exact overlap test of the contact events.
@@ -26,7 +28,7 @@ public:
     BulletScene(const BulletScene&) = delete;
     BulletScene& operator=(const BulletScene&) = delete;
 
-    btDiscreteDynamicsWorld& world() { return *world_; }
+    btDiscreteDynamicsWorld& world();
     btDbvtBroadphase& broadphase() { return *broadphase_; }
     const btDbvtBroadphase& broadphase() const { return *broadphase_; }
     btCollisionDispatcher& dispatcher() { return *dispatcher_; }
@@ -34,6 +36,8 @@ public:
     // A collider's own object: static, or following a body (kinematic); trigger or solid.
     void AddColliderObject(btCollisionObject& object, bool trigger, bool onBody);
     void AddBody(btRigidBody& body, bool kinematic);
+    // A static object set active for the next step: the step updates the boxes of active objects only.
+    void NoteAwake(btCollisionObject& object);
 
     // Whether a pair skips Bullet's contact generation for the overlap test: trigger pairs (a trigger needs
     // no contact points, and deep overlaps send Bullet into its slow penetration solver), unless a mesh or
@@ -51,7 +55,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<StepWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     int defaultFixedUpdates_ = 0;  // Bullet's own share of the static tree re-sorted a step, in percent
 };

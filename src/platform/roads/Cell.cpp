@@ -47,6 +47,10 @@ std::shared_ptr<Material> PlainMaterial(const std::string& name, Color color) {
 
 }  // namespace
 
+Cell::~Cell() {
+    if (Graph* g = listedIn_.Get()) g->ListedGone();
+}
+
 void Cell::Settings(SettingList<Cell>& s) {
     s.Add("growthRate", &Cell::growthRate)
         .Add("roadWidth", &Cell::roadWidth)

@@ -57,6 +57,11 @@ public:
     std::vector<Ref<Building>> buildings;
     CellLayout layout;
 
+    Cell() = default;
+    Cell(const Cell&) = default;
+    // Tells the graph that lists it that its entry is going.
+    ~Cell() override;
+
     static void Settings(SettingList<Cell>& s);
 
     CellParameters parameters() const;
@@ -72,8 +77,11 @@ public:
 private:
     float LotHeight(Vector3 at, float roadHeight) const;
 
+    friend class Graph;
+
     bool generated_ = false;
     bool graphicsVisible_ = true;
+    Ref<Graph> listedIn_;  // the graph whose cell list holds this cell
 };
 
 }  // namespace rc

@@ -146,10 +146,18 @@ int Graph::FlattenAmount() const {
 }
 
 void Graph::Compact() {
+    if (!listGaps_ && listOwner_ == this) return;
+    listGaps_ = false;
     auto empty = [](const auto& r) { return !r; };
     masterNodes_.erase(std::remove_if(masterNodes_.begin(), masterNodes_.end(), empty), masterNodes_.end());
     roads_.erase(std::remove_if(roads_.begin(), roads_.end(), empty), roads_.end());
     cells_.erase(std::remove_if(cells_.begin(), cells_.end(), empty), cells_.end());
+}
+
+int Graph::LiveNodeCount() const {
+    if (!listGaps_ && listOwner_ == this) return static_cast<int>(masterNodes_.size());
+    return static_cast<int>(std::count_if(masterNodes_.begin(), masterNodes_.end(),
+                                          [](const Ref<GraphNode>& n) { return static_cast<bool>(n); }));
 }
 
 GraphNode* Graph::FindNode(std::string_view name) const {
@@ -231,7 +239,10 @@ GraphNode* Graph::NewNode(Vector3 position, float scale) {
     auto& renderer = visual.AddComponent<MeshRenderer>();
     renderer.SetSharedMaterial(nodeMaterial);
     renderer.SetEnabled(nodeGraphics_);
-    auto& node = visual.AddComponent<GraphNode>([&](GraphNode& n) { n.graph = this; });
+    auto& node = visual.AddComponent<GraphNode>([&](GraphNode& n) {
+        n.graph = this;
+        n.listedIn_ = this;
+    });
     SceneObject& hit = engine().CreateObject(name + " Collider", &visual.transform());
     hit.tag = nodeTag;
     hit.layer = nodeLayer_;
@@ -526,6 +537,7 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
     const Color colour{colours.Range(0.25f, 1.0f), colours.Range(0.25f, 1.0f), colours.Range(0.25f, 1.0f), 1};
     return object.AddComponent<Cell>([&](Cell& c) {
         c.graph = this;
+        c.listedIn_ = this;
         c.cycle = cycle;
         c.key = std::move(key);
         c.randomColor = colour;

@@ -67,6 +67,8 @@ public:
 
     // The nodes in the order they were made (destroyed ones left out).
     const std::vector<Ref<GraphNode>>& masterNodes() const { return masterNodes_; }
+    // How many of masterNodes() still exist.
+    int LiveNodeCount() const;
     GraphNode* FindNode(std::string_view name) const;
     const std::vector<Ref<Road>>& roads() const { return roads_; }
     Road* FindRoad(std::string_view name) const;
@@ -108,6 +110,11 @@ public:
 
 private:
     friend class Road;
+    friend class GraphNode;
+    friend class Cell;
+    // A node, road or cell this graph lists is being destroyed: its entry will read as empty, so the next
+    // Compact has something to remove.
+    void ListedGone() { listGaps_ = true; }
     // A road filed in the index was replotted: file it over its new bounds.
     void RoadReplotted(Road& road);
     void FileNode(GraphNode& node);
@@ -139,6 +146,12 @@ private:
     int nodeLayer_ = 0, roadLayer_ = 0, cellLayer_ = 0, terrainLayer_ = 0;
     int cellCounter_ = 0;
     bool ready_ = false;
+    // Whether a listed node, road or cell may have gone since the last Compact; without that the lists have
+    // no empty entries and Compact has nothing to walk.
+    bool listGaps_ = false;
+    // The graph whose nodes, roads and cells report to it: a copy lists the original's and hears nothing, so
+    // it always compacts.
+    const Graph* listOwner_ = this;
     bool nodeGraphics_ = true;
     bool cellGraphics_ = true;
 };

@@ -7,6 +7,10 @@
 
 namespace rc {
 
+GraphNode::~GraphNode() {
+    if (Graph* g = listedIn_.Get()) g->ListedGone();
+}
+
 void GraphNode::Settings(SettingList<GraphNode>& s) {
     s.Add("graph", &GraphNode::graph).Add("roads", &GraphNode::roads);
 }

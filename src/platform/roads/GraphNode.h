@@ -22,6 +22,11 @@ public:
     // The roads that end here, in the order they were made.
     std::vector<Ref<Road>> roads;
 
+    GraphNode() = default;
+    GraphNode(const GraphNode&) = default;
+    // Tells the graph that lists it that its entry is going.
+    ~GraphNode() override;
+
     static void Settings(SettingList<GraphNode>& s);
 
     // The node's name, unique among the graph's nodes: its visual's name.
@@ -34,7 +39,8 @@ public:
 
 private:
     friend class Graph;
-    int index_ = -1;  // the node's place in the graph's arrays while it looks for loops
+    int index_ = -1;       // the node's place in the graph's arrays while it looks for loops
+    Ref<Graph> listedIn_;  // the graph whose node list holds this node
 };
 
 }  // namespace rc

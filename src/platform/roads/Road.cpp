@@ -50,6 +50,10 @@ std::shared_ptr<Mesh> Ribbon(const std::vector<Vector3>& points, float width, co
 
 }  // namespace
 
+Road::~Road() {
+    if (Graph* g = filedIn_.Get()) g->ListedGone();
+}
+
 void Road::Settings(SettingList<Road>& s) {
     s.Add("width", &Road::width)
         .Add("segmentLength", &Road::segmentLength)

@@ -33,6 +33,11 @@ public:
     // The road's centre line from one end to the other, as last replotted.
     std::vector<Vector3> points;
 
+    Road() = default;
+    Road(const Road&) = default;
+    // Tells the graph that lists it that its entry is going.
+    ~Road() override;
+
     static void Settings(SettingList<Road>& s);
 
     // Makes `newPoints` the centre line (non-finite points and repeats dropped, long pieces split) and

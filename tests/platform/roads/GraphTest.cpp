@@ -357,6 +357,30 @@ TEST_F(GraphTest, AddRoadJoinsARoadMadeElsewhere) {
     EXPECT_EQ(engine->Find("Custom"), nullptr);
 }
 
+// Nodes, roads and cells that other code destroys (their objects or the components alone) leave the graph's
+// lists at its next edit, and the live node count drops at once.
+TEST_F(GraphTest, ForgetsWhatOtherCodeDestroyed) {
+    const std::vector<GraphNode*> nodes = GridCity(2);
+    graph->UpdateCells(graph->FindCycles());
+    ASSERT_EQ(graph->cells().size(), 4u);
+    const size_t roads = graph->roads().size();
+    engine->DestroyImmediate(nodes[8]->sceneObject());
+    EXPECT_EQ(graph->LiveNodeCount(), 8);
+    engine->DestroyImmediate(*graph->roads()[0].Get());
+    engine->DestroyImmediate(graph->cells()[0]->sceneObject());
+    ASSERT_NE(Node(200, 200), nullptr);
+    EXPECT_EQ(graph->LiveNodeCount(), 9);
+    auto live = [](const auto& list) {
+        return std::all_of(list.begin(), list.end(), [](const auto& r) { return static_cast<bool>(r); });
+    };
+    EXPECT_EQ(graph->masterNodes().size(), 9u);
+    EXPECT_TRUE(live(graph->masterNodes()));
+    EXPECT_EQ(graph->roads().size(), roads - 1);
+    EXPECT_TRUE(live(graph->roads()));
+    EXPECT_EQ(graph->cells().size(), 3u);
+    EXPECT_TRUE(live(graph->cells()));
+}
+
 TEST_F(GraphTest, ClearGraphRemovesEverythingAndRestartsTheCounter) {
     GridCity(2);
     graph->UpdateCells(graph->FindCycles());
