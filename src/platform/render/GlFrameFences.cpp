@@ -7,7 +7,13 @@ namespace rc {
 
 namespace {
 
-#ifndef __EMSCRIPTEN__
+// The browser draws one frame an animation frame and keeps the GPU from falling behind by itself.
+#ifdef __EMSCRIPTEN__
+constexpr bool kBoundsFrames = false;
+#else
+constexpr bool kBoundsFrames = true;
+#endif
+
 GLsync Sync(void* fence) {
     return static_cast<GLsync>(fence);
 }
@@ -22,19 +28,15 @@ bool Wait(GLsync fence) {
         if (r != GL_TIMEOUT_EXPIRED) return false;
     }
 }
-#endif
 
 }  // namespace
 
 GlFrameFences::~GlFrameFences() {
-#ifndef __EMSCRIPTEN__
     for (std::size_t i = 0; i < count_; ++i) glDeleteSync(Sync(fences_[(first_ + i) % fences_.size()]));
-#endif
 }
 
 void GlFrameFences::EndFrame() {
-#ifndef __EMSCRIPTEN__
-    if (failed_) return;
+    if (!kBoundsFrames || failed_) return;
     // The new fence goes in first, so that the flush of the wait below starts drawing this frame too.
     const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (!fence) {
@@ -54,7 +56,6 @@ void GlFrameFences::EndFrame() {
         failed_ = true;
         Log::Warning("renderer: the GL could not wait for a frame's fence; frames are no longer held back");
     }
-#endif
 }
 
 }  // namespace rc
