@@ -8,9 +8,8 @@
 
 // A rendered run that never reads its pictures back must not keep more memory the longer it runs: the GL
 // queues frames faster than a software rasteriser draws them, and every queued frame holds its geometry and
-// uploads until drawn. The sample scene draws its terrain, truck and cube without shadows (a shadow map being
-// drawn into waits for the frames that still sample it, which would hide the fault), so only the renderer's
-// own bound on frames in flight keeps its memory flat.
+// uploads until drawn. The sample scene (terrain, truck, cube, clock) is cheap to draw and, unbounded, grows
+// by more than half a megabyte a frame on llvmpipe.
 
 namespace rc {
 namespace {
@@ -39,8 +38,8 @@ TEST(RenderMemoryTest, PeakMemoryOfARenderedRunDoesNotGrowWithItsLength) {
         unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(shortRun.code, 0) << shortRun.err;
     ASSERT_EQ(longRun.code, 0) << longRun.err;
-    // Unbounded, each frame in flight keeps about half a megabyte here (60 MiB over the extra frames); what
-    // stays is start-up and a few frames, the same for both runs within allocator noise.
+    // Unbounded, the longer run peaks 80 to 100 MiB higher; bounded, both peak at start-up and a few frames,
+    // the same within the allocators' noise.
     constexpr long kToleranceKiB = 24 * 1024;
     EXPECT_LE(longRun.peakKiB - shortRun.peakKiB, kToleranceKiB)
         << "peak resident memory " << shortRun.peakKiB / 1024 << " MiB after " << kShort << " frames, "
