@@ -1,6 +1,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace rc::testing {
 struct Result {
     int code = -1;
     std::string out, err;
+    long peakKiB = 0;  // the child's largest resident set
 };
 
 // Drains both pipes together so that a chatty child never blocks on a full one.
@@ -68,7 +70,9 @@ inline Result RunRocketcity(std::vector<std::string> args, const std::string& in
     close(out[0]);
     close(err[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.peakKiB = usage.ru_maxrss;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }

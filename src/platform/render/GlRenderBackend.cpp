@@ -292,6 +292,10 @@ void GlRenderBackend::DrawOverlay() {
     targets_->MarkScreen(screen);
 }
 
+void GlRenderBackend::EndFrame() {
+    if (valid_) fences_.EndFrame();
+}
+
 unsigned GlRenderBackend::screenFramebuffer() const {
     const GlRenderTargets::Target* screen = targets_ ? targets_->screen() : nullptr;
     return screen ? screen->fbo : 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Matrix4x4.h"
+#include "platform/render/GlFrameFences.h"
 #include "platform/render/GlProgram.h"
 #include "platform/scene/RenderBackend.h"
 
@@ -64,6 +65,9 @@ public:
     void RenderCamera(const Camera& camera, RenderTexture& target, const RenderSettings& settings) override;
     void DrawLines(const Camera& camera, RenderTexture& target,
                    std::span<const LineSegment> segments) override;
+    // Keeps at most GlFrameFences::kFramesAhead frames queued in the GL, so that a run that never reads its
+    // pictures back does not pile up frames the GL has yet to draw.
+    void EndFrame() override;
 
     // Draws the interface over the screen's image (the toolkit's widgets, then the immediate-mode
     // interface's last repaint pass) and reads the result back into the screen's pixels.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<GlCameraDraws> draws_;
     std::unique_ptr<GlOverlay> overlay_;
     std::unique_ptr<FontAtlas> font_;
+    GlFrameFences fences_;
 };
 
 }  // namespace rc

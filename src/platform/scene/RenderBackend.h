@@ -19,6 +19,9 @@ public:
                               const RenderSettings& settings) = 0;
     virtual void DrawLines(const Camera& camera, RenderTexture& target,
                            std::span<const LineSegment> segments) = 0;
+    // Called once the frame's cameras have all rendered; a backend that queues its work can bound how many
+    // frames it lets run ahead here.
+    virtual void EndFrame() {}
 };
 
 }  // namespace rc

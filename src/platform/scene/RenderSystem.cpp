@@ -104,6 +104,7 @@ void RenderSystem::Render(Engine&) {
     } phase{framePhase_};
     for (const Ref<Camera>& r : order)
         if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) RenderCamera(*c);
+    backend_->EndFrame();
 }
 
 }  // namespace rc
