@@ -18,7 +18,9 @@ struct RenderSettings;
 // The last pass of a camera's picture: issues the sorted draws into the bound frame buffer with the surface
 // program (Lambert or unlit, the lights, ambient light and fog of the render settings), opaque first, then
 // blended without depth writes. Runs of draws that share everything but their matrices and colour become one
-// instanced draw. Needs the renderer's context current.
+// instanced draw. Each draw takes the form of the program that does only what it needs (lit or not,
+// textured or not, shadowed or not, the scene's fog mode), compiled when first wanted. Needs the renderer's
+// context current.
 class GlDrawPass {
 public:
     // Compiles the surface program; on failure valid() is false and `error` holds the compiler's words.
@@ -27,7 +29,13 @@ public:
     GlDrawPass(const GlDrawPass&) = delete;
     GlDrawPass& operator=(const GlDrawPass&) = delete;
 
-    bool valid() const { return surface_.valid(); }
+    bool valid() const { return valid_; }
+
+    // The forms of the surface program: lit, textured and shadowed as bits, then the fog mode (0..3).
+    static constexpr int kForms = 32;
+    static int Form(bool lit, bool textured, bool shadowed, int fogMode);
+    // The switches ahead of the surface program's sources that make a form of it.
+    static std::string Preamble(int form);
 
     // Uploads the per-instance data of every draw (opaque ones first, then blended), for Run and the
     // shadow pass.
@@ -44,9 +52,16 @@ public:
 
 private:
     struct Uniforms;
+    struct Program;
 
-    GlProgram surface_;
-    std::unique_ptr<Uniforms> u_;
+    static std::unique_ptr<Program> Build(int form, std::string& error);
+    // The form's program, compiled on first use; null when it does not compile (said once in the log).
+    Program* For(int form);
+
+    std::unique_ptr<Program> programs_[kForms];
+    bool failed_[kForms] = {};
+    bool valid_ = false;
+    long long runs_ = 0;
     unsigned instanceVbo_ = 0;
     std::vector<float> instances_;  // the camera's per-instance data, reused
 };

@@ -18,12 +18,12 @@ constexpr std::string_view kEsHeader =
     "precision highp float;\n"
     "precision highp int;\n"
     "precision highp sampler2D;\n"
-    "precision highp sampler2DShadow;\n"
-    "#line 2\n";
+    "precision highp sampler2DShadow;\n";
+constexpr std::string_view kSecondLine = "#line 2\n";
 
-GLuint Compile(GLenum stage, const char* written, bool es, std::string& error) {
+GLuint Compile(GLenum stage, const char* written, bool es, std::string_view preamble, std::string& error) {
     const char* what = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
-    const std::string text = GlProgram::SourceFor(written, es, error);
+    const std::string text = GlProgram::SourceFor(written, es, error, preamble);
     if (text.empty()) {
         error = std::string(what) + " shader: " + error;
         return 0;
@@ -44,15 +44,19 @@ GLuint Compile(GLenum stage, const char* written, bool es, std::string& error) {
 
 }  // namespace
 
-std::string GlProgram::SourceFor(std::string_view source, bool es, std::string& error) {
-    if (!es) return std::string(source);
+std::string GlProgram::SourceFor(std::string_view source, bool es, std::string& error,
+                                 std::string_view preamble) {
+    if (!es && preamble.empty()) return std::string(source);
     if (!source.starts_with(kDesktopHeader)) {
         error = "the source does not start with \"" +
                 std::string(kDesktopHeader.substr(0, kDesktopHeader.size() - 1)) +
-                "\", so it has no GLSL ES form";
+                (es ? "\", so it has no GLSL ES form" : "\", so nothing can go ahead of it");
         return {};
     }
-    std::string out(kEsHeader);
+    std::string out(es ? kEsHeader : kDesktopHeader);
+    out += preamble;
+    if (!preamble.empty() && !preamble.ends_with('\n')) out += '\n';
+    out += kSecondLine;
     out += source.substr(kDesktopHeader.size());
     return out;
 }
@@ -62,11 +66,15 @@ bool GlProgram::ContextIsEs() {
     return version && std::strncmp(version, "OpenGL ES", 9) == 0;
 }
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, std::string& error)
+    : GlProgram(vertexSource, fragmentSource, {}, error) {}
+
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, std::string_view preamble,
+                     std::string& error) {
     const bool es = ContextIsEs();
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, es, error);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, es, preamble, error);
     if (!vs) return;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, es, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, es, preamble, error);
     if (!fs) {
         glDeleteShader(vs);
         return;

@@ -14,10 +14,15 @@ public:
     GlProgram() = default;
     // An invalid program, with the compiler's log in `error`, when a stage does not compile or link.
     GlProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
+    // The same, with `preamble` (lines such as "#define LIT 1") put ahead of both stages' sources.
+    GlProgram(const char* vertexSource, const char* fragmentSource, std::string_view preamble,
+              std::string& error);
     // The source as the context's language takes it: unchanged for OpenGL, or with its header turned into
     // GLSL ES 3.00's (the version, default precisions, and a #line that keeps the compiler's line numbers
     // those of the source). Empty, with the reason in `error`, when an ES source has no 3.30 header.
-    static std::string SourceFor(std::string_view source, bool es, std::string& error);
+    // A `preamble` goes after the version line, the source's line numbers kept.
+    static std::string SourceFor(std::string_view source, bool es, std::string& error,
+                                 std::string_view preamble = {});
     // Whether the current context is OpenGL ES (WebGL reports itself as such).
     static bool ContextIsEs();
     ~GlProgram();

@@ -9,12 +9,18 @@ namespace rc::GlShaders {
 // and the scene's fog. As in mobile renderers, directional lights are lit per pixel while point and spot
 // lights are worked out per vertex and interpolated: those cost a loop per pixel otherwise, which on a CPU
 // rasteriser is most of a frame. The fog is per pixel: its curve across a large face (a ground, a road) is
-// far from the straight line between its corners' values. Unlit draws skip the lights. Faces are lit on the
-// side the camera sees, so meshes of either winding look right. Drawn instanced: each instance brings its
-// model matrix, normal matrix and colour. The first directional light casts shadows when uShadowed is set:
-// uShadowMatrix takes a world point into the shadow map (x, y, depth in 0..1), the point first pushed off
-// its surface toward the light by uShadowParams.x (against acne on slopes), and the shadow fades out over
-// the last stretch before uShadowParams.y along the view (by uShadowParams.z).
+// far from the straight line between its corners' values. Faces are lit on the side the camera sees, so
+// meshes of either winding look right. Drawn instanced: each instance brings its model matrix, normal matrix
+// and colour. The first directional light casts shadows in the SHADOWED form: uShadowMatrix takes a world
+// point into the shadow map (x, y, depth in 0..1), the point first pushed off its surface toward the light
+// by uShadowParams.x (against acne on slopes), and the shadow fades out over the last stretch before
+// uShadowParams.y along the view (by uShadowParams.z).
+//
+// The program comes in forms chosen by switches defined ahead of the source (LIT, TEXTURED, SHADOWED: 0 or 1;
+// FOG_MODE: 0 off, 1 linear, 2 exponential, 3 exponential squared) rather than by uniforms: a CPU rasteriser
+// runs both sides of a branch for every pixel of a block, so a texture or shadow lookup or a fog curve that
+// a draw does not use would cost it as much as one it does.
+
 inline constexpr const char* kSurfaceVertex = R"(#version 330 core
 const int kMaxLights = 8;
 layout(location = 0) in vec3 aPosition;
@@ -24,7 +30,6 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform bool uLit;
 uniform int uLightCount;
 uniform int uDirectionalCount;  // directional lights come first
 uniform int uLightMask;
@@ -36,9 +41,6 @@ uniform float uLightRange[kMaxLights];
 uniform vec2 uLightCone[kMaxLights];       // cosines of the outer and inner half-angles
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
-uniform vec3 uFogParams;  // density, start, end
-uniform bool uShadowed;
 uniform mat4 uShadowMatrix;
 uniform vec3 uShadowParams;  // normal offset, shadow distance, fade rate
 out vec3 vWorld;
@@ -55,30 +57,29 @@ void main() {
     vUv = aUv;
     vColor = aColor;
     vVertexLight = vec3(0.0);
-    if (uLit) {
-        vec3 n = normalize(vNormal);
-        if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-        for (int i = uDirectionalCount; i < uLightCount; ++i) {
-            if ((uLightMask & (1 << i)) == 0) continue;
-            vec3 d = uLightPosition[i] - vWorld;
-            float distance = length(d);
-            vec3 toLight = d / max(distance, 1e-4);
-            float x = clamp(distance / max(uLightRange[i], 1e-4), 0.0, 1.0);
-            float attenuation = (1.0 - x * x) * (1.0 - x * x);
-            if (uLightType[i] == 0)
-                attenuation *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i]));
-            vVertexLight += uLightColor[i] * attenuation * max(dot(n, toLight), 0.0);
-        }
+#if LIT
+    vec3 n = normalize(vNormal);
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        vec3 d = uLightPosition[i] - vWorld;
+        float distance = length(d);
+        vec3 toLight = d / max(distance, 1e-4);
+        float x = clamp(distance / max(uLightRange[i], 1e-4), 0.0, 1.0);
+        float attenuation = (1.0 - x * x) * (1.0 - x * x);
+        if (uLightType[i] == 0)
+            attenuation *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i]));
+        vVertexLight += uLightColor[i] * attenuation * max(dot(n, toLight), 0.0);
     }
+#endif
     vViewDepth = dot(vWorld - uCameraPosition, uCameraForward);
     vShadow = vec4(0.0, 0.0, 0.0, 1.0);
-    if (uLit && uShadowed) {
-        vec3 n = normalize(vNormal);
-        if (dot(n, uLightDirection[0]) > 0.0) n = -n;
-        vShadow.xyz = (uShadowMatrix * vec4(vWorld + n * uShadowParams.x, 1.0)).xyz;
-        float z = dot(vWorld - uCameraPosition, uCameraForward);
-        vShadow.w = clamp((z - uShadowParams.y) * uShadowParams.z + 1.0, 0.0, 1.0);
-    }
+#if LIT && SHADOWED
+    vec3 s = normalize(vNormal);
+    if (dot(s, uLightDirection[0]) > 0.0) s = -s;
+    vShadow.xyz = (uShadowMatrix * vec4(vWorld + s * uShadowParams.x, 1.0)).xyz;
+    vShadow.w = clamp((vViewDepth - uShadowParams.y) * uShadowParams.z + 1.0, 0.0, 1.0);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -92,21 +93,18 @@ in vec4 vColor;
 in vec3 vVertexLight;
 in float vViewDepth;
 in vec4 vShadow;
-uniform bool uTextured;
 uniform sampler2D uTexture;
-uniform bool uLit;
 uniform vec3 uAmbient;
 uniform int uDirectionalCount;
 uniform int uLightMask;
 uniform vec3 uLightDirection[kMaxLights];
 uniform vec3 uLightColor[kMaxLights];
 uniform vec3 uCameraPosition;
-uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;
-uniform bool uShadowed;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
+#if LIT && SHADOWED
 // How much of the first directional light reaches the point: the map's bilinear depth comparison
 // (percentage-closer filtering of the four nearest texels), nothing outside the map.
 float Sunlit() {
@@ -114,36 +112,45 @@ float Sunlit() {
     if (vShadow.w >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     return mix(texture(uShadowMap, p), 1.0, vShadow.w);
 }
+#endif
 void main() {
     vec4 base = vColor;
-    if (uTextured) base *= texture(uTexture, vUv);
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uLit) {
-        // The face's own normal, turned to the camera, tells which side is seen; the mesh's normal is
-        // flipped only when it points to the other side, so smooth normals that lean away from the viewer
-        // at silhouettes keep their light.
-        vec3 face = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-        if (dot(face, uCameraPosition - vWorld) < 0.0) face = -face;
-        vec3 n = normalize(vNormal);
-        // (Only when clearly so: on faces seen edge-on to their normals, such as terrain skirts, the sign of
-        // a near-zero product is noise.)
-        if (dot(n, face) < -0.2) n = -n;
-        vec3 light = uAmbient + vVertexLight;
-        for (int i = 0; i < uDirectionalCount; ++i) {
-            if ((uLightMask & (1 << i)) == 0) continue;
-            float lambert = max(dot(n, -uLightDirection[i]), 0.0);
-            if (i == 0 && uShadowed && lambert > 0.0) lambert *= Sunlit();
-            light += uLightColor[i] * lambert;
-        }
-        rgb *= light;
+#if LIT
+    // The face's own normal, turned to the camera, tells which side is seen; the mesh's normal is flipped
+    // only when it points to the other side, so smooth normals that lean away from the viewer at
+    // silhouettes keep their light.
+    vec3 face = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(face, uCameraPosition - vWorld) < 0.0) face = -face;
+    vec3 n = normalize(vNormal);
+    // (Only when clearly so: on faces seen edge-on to their normals, such as terrain skirts, the sign of a
+    // near-zero product is noise.)
+    if (dot(n, face) < -0.2) n = -n;
+    vec3 light = uAmbient + vVertexLight;
+    for (int i = 0; i < uDirectionalCount; ++i) {
+        if ((uLightMask & (1 << i)) == 0) continue;
+        float lambert = max(dot(n, -uLightDirection[i]), 0.0);
+#if SHADOWED
+        if (i == 0 && lambert > 0.0) lambert *= Sunlit();
+#endif
+        light += uLightColor[i] * lambert;
     }
-    if (uFogMode != 0) {
-        float z = vViewDepth, fog;
-        if (uFogMode == 1) fog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
-        else if (uFogMode == 2) fog = exp(-uFogParams.x * z);
-        else fog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
-        rgb = mix(uFogColor, rgb, clamp(fog, 0.0, 1.0));
-    }
+    rgb *= light;
+#endif
+#if FOG_MODE != 0
+    float z = vViewDepth;
+#if FOG_MODE == 1
+    float fog = (uFogParams.z - z) / max(uFogParams.z - uFogParams.y, 1e-4);
+#elif FOG_MODE == 2
+    float fog = exp(-uFogParams.x * z);
+#else
+    float fog = exp(-(uFogParams.x * z) * (uFogParams.x * z));
+#endif
+    rgb = mix(uFogColor, rgb, clamp(fog, 0.0, 1.0));
+#endif
     outColor = vec4(rgb, base.a);
 }
 )";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Mathf.h"
 #include "platform/render/Gl.h"
@@ -167,6 +168,19 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
     }
     shadowMatrix_ = toMap * lightViewProjection;
     normalOffset_ = 1.5f * 2 / lightViewProjection(0, 0) / kMapSize;  // 1.5 texels
+
+    // The same light, box and casters draw the same map: keep the one there is.
+    key_.assign(lightViewProjection.m.begin(), lightViewProjection.m.end());
+    for (const GlCameraDraws::Draw& d : draws.opaque) {
+        if (!casts(d)) continue;
+        for (uint64_t v : {d.buffers->serial, d.buffers->hash})
+            for (int shift = 0; shift < 64; shift += 16)  // in pieces that a float holds exactly
+                key_.push_back(static_cast<float>((v >> shift) & 0xffff));
+        key_.insert(key_.end(), {static_cast<float>(d.first), static_cast<float>(d.count)});
+        key_.insert(key_.end(), d.model.m.begin(), d.model.m.end());
+    }
+    if (key_ == drawnFrom_) return true;
+    drawnFrom_.swap(key_);
 
     current_ = (current_ + 1) % kMaps;
     glBindFramebuffer(GL_FRAMEBUFFER, fbos_[current_]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Matrix4x4.h"
 #include "platform/render/GlCameraDraws.h"
@@ -15,8 +16,9 @@ class GlDrawPass;
 // them, over the part of the view nearer than kDistance (a sphere around that slice of the view frustum),
 // narrowed to where the casters are, on whole texels so that still shadows do not crawl. Terrains, sprites
 // and particles do not cast (a terrain's triangles would cost more than the rest of the frame); everything
-// lit receives. The map is a depth texture compared in the surface shader (PCF). Needs the renderer's context
-// current.
+// lit receives. The map is a depth texture compared in the surface shader (PCF). A map whose light, box and
+// casters are as the last one drew them is kept rather than drawn again: on a CPU rasteriser each pass into
+// a frame buffer of its own costs far more than its few draws. Needs the renderer's context current.
 class GlShadowPass {
 public:
     static constexpr int kMapSize = 1024;
@@ -32,7 +34,7 @@ public:
     bool valid() const { return program_.valid() && complete_; }
 
     // Draws the casters among the camera's opaque draws, whose instances `drawPass` has uploaded. False
-    // (and nothing drawn) when the first light is not directional or nothing casts. Leaves the map's frame
+    // (and nothing drawn) when the first light is not directional or nothing casts. May leave the map's frame
     // buffer bound; adds the draw calls issued to `drawCalls`.
     bool Run(const GlCameraDraws& draws, const Camera& camera, GlDrawPass& drawPass, long long& drawCalls);
 
@@ -72,6 +74,9 @@ private:
     float normalOffset_ = 0;
     LightAxes axes_;
     Vector3 lo_, hi_;  // the map's box in axes_
+    // What the current map was drawn from: the light's view and projection, then each caster's mesh copy
+    // (serial and contents), index range and matrix. Reused from run to run.
+    std::vector<float> drawnFrom_, key_;
 };
 
 }  // namespace rc

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -497,6 +498,42 @@ TEST_F(GlRenderBackendTest, ABoxCastsItsShadowOnTheGroundAndTheGroundIsEvenElsew
     box.SetActive(false);
     Step();
     EXPECT_LE(Distance(at(0, 2), lit), 3);
+}
+
+TEST_F(GlRenderBackendTest, AStillShadowMapIsKeptAndOneWhoseCasterMovedIsDrawnAgain) {
+    camera->transform().localPosition = {0, 10, 0};
+    camera->transform().SetLocalEulerAngles({90, 0, 0});
+    engine->Find("Sun")->transform().SetLocalEulerAngles({45, 0, 0});
+    Cube({0, 0, 0}, Color::White()).transform().localScale = {30, 0.1f, 30};
+    SceneObject& box = Cube({0, 2.05f, 0}, Color::White());
+    auto at = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({x, 0.05f, z});
+        return Screen().GetPixel(Mathf::RoundToInt(p.x), Mathf::RoundToInt(p.y));
+    };
+    auto drawCalls = [&] {
+        backend->ResetStats();
+        Step();
+        return backend->stats.drawCalls;
+    };
+    const long long first = drawCalls();
+    const std::span<const uint8_t> drawn = Screen().bytes();
+    const std::vector<uint8_t> picture(drawn.begin(), drawn.end());
+    // Nothing moved: the map's depth draw (ground and box, one mesh) is left out, the picture is the same.
+    EXPECT_EQ(drawCalls(), first - 1);
+    EXPECT_TRUE(std::ranges::equal(Screen().bytes(), picture));
+    // The box moved 3 m along x: its shadow went with it.
+    const Color lit = at(0, -2);
+    box.transform().localPosition = {3, 2.05f, 0};
+    EXPECT_EQ(drawCalls(), first);
+    EXPECT_LE(Distance(at(0, 2), lit), 3) << "where the shadow was";
+    EXPECT_LT(at(3, 2).r, lit.r * 0.7f) << "where it is now";
+    // The sun climbed to 60 degrees: drawn again, the shadow shorter (its far end came in from 3 m to 2 m).
+    EXPECT_LT(at(3, 2.6f).r, lit.r * 0.7f);
+    engine->Find("Sun")->transform().SetLocalEulerAngles({60, 0, 0});
+    EXPECT_EQ(drawCalls(), first);
+    const Color litHigher = at(-3, -3);
+    EXPECT_LE(Distance(at(3, 2.6f), litHigher), 3);
+    EXPECT_LT(at(3, 1).r, litHigher.r * 0.7f);
 }
 
 TEST_F(GlRenderBackendTest, EdgesAreAntiAliasedAndMinifiedTexturesAveraged) {
