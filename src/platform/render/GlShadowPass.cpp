@@ -167,7 +167,10 @@ bool GlShadowPass::Run(const GlCameraDraws& draws, const Camera& camera, GlDrawP
         toMap(row, 3) = 0.5f;
     }
     shadowMatrix_ = toMap * lightViewProjection;
-    normalOffset_ = 1.5f * 2 / lightViewProjection(0, 0) / kMapSize;  // 1.5 texels
+    // 1.5 texels: the map's first row is the light's right axis scaled to 2 / side, whatever way it points.
+    const float across =
+        Vector3(lightViewProjection(0, 0), lightViewProjection(0, 1), lightViewProjection(0, 2)).Magnitude();
+    normalOffset_ = 1.5f * 2 / across / kMapSize;
 
     // The same light, box and casters draw the same map: keep the one there is.
     key_.assign(lightViewProjection.m.begin(), lightViewProjection.m.end());

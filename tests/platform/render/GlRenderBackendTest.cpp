@@ -536,6 +536,29 @@ TEST_F(GlRenderBackendTest, AStillShadowMapIsKeptAndOneWhoseCasterMovedIsDrawnAg
     EXPECT_LT(at(3, 1).r, litHigher.r * 0.7f);
 }
 
+// The sun from any side: open ground equally lit, and the box's shadow where the light throws it (the offset
+// against acne must not turn into the surface, or vanish, as the light's axes turn).
+TEST_F(GlRenderBackendTest, TheSunCastsTheSameShadowFromEverySide) {
+    camera->transform().localPosition = {0, 10, 0};
+    camera->transform().SetLocalEulerAngles({90, 0, 0});
+    Cube({0, 0, 0}, Color::White()).transform().localScale = {30, 0.1f, 30};
+    Cube({0, 2.05f, 0}, Color::White());
+    auto at = [&](float x, float z) {
+        const Vector3 p = camera->WorldToScreenPoint({x, 0.05f, z});
+        return Screen().GetPixel(Mathf::RoundToInt(p.x), Mathf::RoundToInt(p.y));
+    };
+    engine->Find("Sun")->transform().SetLocalEulerAngles({45, 0, 0});
+    Step();
+    const Color lit = at(-4, -4);
+    for (const float yaw : {0.0f, 90.0f, 135.0f, 180.0f, 250.0f}) {
+        engine->Find("Sun")->transform().SetLocalEulerAngles({45, yaw, 0});
+        Step();
+        const float sx = std::sin(yaw * Mathf::kDeg2Rad), sz = std::cos(yaw * Mathf::kDeg2Rad);
+        EXPECT_LE(Distance(at(-4 * sx + 3 * sz, -4 * sz - 3 * sx), lit), 3) << "open ground, sun at " << yaw;
+        EXPECT_LT(at(2 * sx, 2 * sz).r, lit.r * 0.7f) << "the shadow, sun at " << yaw;
+    }
+}
+
 TEST_F(GlRenderBackendTest, EdgesAreAntiAliasedAndMinifiedTexturesAveraged) {
     // A white square turned 20 degrees on the view: pixels along its slanted edges are partly covered.
     backend->antiAliasing = 4;  // the CPU rasterisers of test machines get none by default
