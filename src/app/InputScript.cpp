@@ -7,6 +7,7 @@
 #include "platform/core/SettingText.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/services/InputState.h"
+#include "runtime/EngineReport.h"
 #include "runtime/ObjectQuery.h"
 
 namespace rc {
@@ -103,24 +104,41 @@ const ComponentType* ClassNamed(std::string_view component, std::string& error) 
     return type;
 }
 
-// "PATH.Component.member OP VALUE", "count(PATH) OP N" or "log \"TEXT\"".
+// The texts of `"TEXT"...` or `'TEXT'...` (single quotes for a text that holds double quotes), one or more
+// with spaces between; false when `quoted` holds anything else.
+bool LogTexts(std::string_view quoted, std::vector<std::string>& out) {
+    out.clear();
+    quoted = setting_text::Trim(quoted);
+    while (!quoted.empty()) {
+        const char q = quoted.front();
+        if (q != '"' && q != '\'') return false;
+        const std::size_t close = quoted.find(q, 1);
+        if (close == std::string_view::npos) return false;
+        out.emplace_back(quoted.substr(1, close - 1));
+        quoted = quoted.substr(close + 1);
+        if (!quoted.empty() && quoted.front() != ' ' && quoted.front() != '\t') return false;
+        quoted = setting_text::Trim(quoted);
+    }
+    return !out.empty();
+}
+
+// "PATH.Component.member OP VALUE", "count(PATH) OP N", "count(log \"TEXT\") OP N" or "log \"TEXT\"".
 bool ParseCondition(std::string_view text, ScriptCondition& c, std::string& error) {
     c = {};
     c.text = std::string(setting_text::Trim(text));
+    if (c.text == "log" || c.text.starts_with("log ")) {
+        if (!LogTexts(std::string_view(c.text).substr(3), c.logTexts)) {
+            error = "expected 'log \"TEXT\"...' or 'log \'TEXT\'...'";
+            return false;
+        }
+        c.subject = ScriptCondition::Subject::Log;
+        return true;
+    }
     std::vector<std::string> t;
     if (!Tokens(text, t, error)) return false;
     if (t.empty()) {
         error = "expected a condition: PATH.Component.member OP VALUE, count(PATH) OP N or log \"TEXT\"";
         return false;
-    }
-    if (t[0] == "log") {
-        if (t.size() != 2 || t[1].size() < 2 || t[1].front() != '"' || t[1].back() != '"') {
-            error = "expected 'log \"TEXT\"'";
-            return false;
-        }
-        c.subject = ScriptCondition::Subject::Log;
-        c.expected = std::string(Unquoted(t[1]));
-        return true;
     }
     static const std::pair<const char*, ScriptCondition::Op> kOps[] = {
         {"==", ScriptCondition::Op::Eq},  {"!=", ScriptCondition::Op::Ne}, {"<=", ScriptCondition::Op::Le},
@@ -157,6 +175,14 @@ bool ParseCondition(std::string_view text, ScriptCondition& c, std::string& erro
     if (lhs.size() > 7 && lhs.starts_with("count(") && lhs.back() == ')') {
         c.subject = ScriptCondition::Subject::Count;
         c.path = lhs.substr(6, lhs.size() - 7);
+        if (c.path == "log" || c.path.starts_with("log ")) {
+            if (!LogTexts(std::string_view(c.path).substr(3), c.logTexts) || c.logTexts.size() != 1) {
+                error = "expected 'count(log \"TEXT\")' or 'count(log \'TEXT\')'";
+                return false;
+            }
+            c.subject = ScriptCondition::Subject::LogCount;
+            c.path.clear();
+        }
         long long n = 0;
         if (!setting_text::ParseInteger(rhs, n)) {
             error = "count() compares with a whole number, not \"" + rhs + "\"";
@@ -167,10 +193,47 @@ bool ParseCondition(std::string_view text, ScriptCondition& c, std::string& erro
         return true;
     }
     ObjectQuery::Target target;
-    if (!ObjectQuery::SplitTarget(lhs, target)) {
+    const bool split = ObjectQuery::SplitTarget(lhs, target);
+    const bool objectFacts =
+        split && target.component == ScriptRunner::kObjectFacts && !ComponentType::Find(target.component);
+    EngineReport::Fact fact;
+    if (!(split && (objectFacts || ComponentType::Find(target.component))) &&
+        EngineReport::SplitFact(lhs, fact)) {
+        if (!EngineReport::CheckFact(fact, error)) return false;
+        c.subject = ScriptCondition::Subject::Fact;
+        c.path = fact.query;
+        c.member = fact.member;
+        const std::optional<std::string> normal = EngineReport::NormaliseFact(fact, rhs, numeric);
+        if (!normal || (numeric && !setting_text::ParseFloat(rhs, c.number))) {
+            error = "\"" + rhs + "\" is not a value of " + fact.query + "." + fact.member;
+            return false;
+        }
+        c.expected = *normal;
+        return true;
+    }
+    if (!split) {
         error =
             "expected PATH.Component.member, count(PATH) or log before '" + t[at] + "', not \"" + lhs + "\"";
         return false;
+    }
+    if (objectFacts) {
+        c.subject = ScriptCondition::Subject::Object;
+        c.path = target.path;
+        c.component = target.component;
+        c.member = target.member;
+        const std::optional<std::string> normal =
+            ScriptRunner::NormaliseObjectFact(target.member, rhs, numeric);
+        if (!ScriptRunner::IsObjectFact(target.member)) {
+            error = "an object has no fact \"" + target.member +
+                    "\" (facts: name, path, tag, layer, active, activeSelf, activeInHierarchy)";
+            return false;
+        }
+        if (!normal || (numeric && !setting_text::ParseFloat(rhs, c.number))) {
+            error = "\"" + rhs + "\" is not a value of Object." + target.member;
+            return false;
+        }
+        c.expected = *normal;
+        return true;
     }
     const ComponentType* type = ClassNamed(target.component, error);
     if (!type) return false;
@@ -209,7 +272,8 @@ bool InputScript::HasExpectations() const {
 bool InputScript::ReadsLog() const {
     for (const ScriptLine& l : lines_)
         if ((l.kind == ScriptLine::Kind::Expect || l.kind == ScriptLine::Kind::WaitUntil) &&
-            l.condition.subject == ScriptCondition::Subject::Log)
+            (l.condition.subject == ScriptCondition::Subject::Log ||
+             l.condition.subject == ScriptCondition::Subject::LogCount))
             return true;
     return false;
 }

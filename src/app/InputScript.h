@@ -29,22 +29,35 @@ namespace rc {
 //   destroy PATH          instantiate TEMPLATE [at X Y Z]
 // Asserting (a failed one fails the run; the run ends with "N passed, N failed"):
 //   expect PATH.Component.member OP VALUE   (a setting or a read-only property; OP: == != < <= > >=, or ~=
-//   VALUE within TOLERANCE) expect count(PATH) OP N                 expect log "TEXT"  (a log line so far
-//   holds TEXT) wait until CONDITION [timeout S]        (the script's later lines wait until it holds; S
-//   default 10)
+//                                           VALUE within TOLERANCE)
+//   expect PATH.Object.member OP VALUE      (the object itself: name, path, tag, layer, active (in the
+//                                           hierarchy), activeSelf, activeInHierarchy; unless a component
+//                                           class is named Object)
+//   expect QUERY.fact OP VALUE              (what a query word shows: RenderSettings.fogDensity,
+//                                           AdSandbox.banner.visible, "AudioMixer on Shop.clip",
+//                                           "Terrain at 10 10.height": EngineReport::Fact)
+//   expect count(PATH) OP N                 expect log "TEXT"  (a log line so far holds TEXT; 'TEXT' in
+//                                           single quotes for a text with double quotes)
+//   expect log "A" "B"...                   (lines that hold A, then B, ... in this order)
+//   expect count(log "TEXT") OP N           (how many log lines so far hold TEXT)
+//   wait until CONDITION [timeout S]        (the script's later lines wait until it holds; S default 10)
 // Blank lines and lines starting with # are ignored.
 
 // A condition of `expect` and `wait until`.
 struct ScriptCondition {
-    enum class Subject { Member, Count, Log };
+    enum class Subject { Member, Object, Fact, Count, Log, LogCount };
     enum class Op { Eq, Ne, Lt, Le, Gt, Ge, Near };
     Subject subject = Subject::Member;
     Op op = Op::Eq;
-    std::string path, component, member;  // the member's object and class; the path alone for count()
-    std::string expected;                 // the value (for Log: the text to find), as the member prints it
-    double number = 0;                    // the value as a number, for the numeric comparisons
-    double tolerance = 0;                 // ~=
-    std::string text;                     // the condition as written, for messages
+    // The member's object and class ("Object" for the object's own facts); the path alone for count(); a
+    // query word's fact: its query in path (EngineReport::Fact).
+    std::string path, component, member;
+    std::string expected;  // the value, as the member prints it
+    // log: the texts that lines hold, each on a later line than the one before; count(log ...): one text.
+    std::vector<std::string> logTexts;
+    double number = 0;     // the value as a number, for the numeric comparisons
+    double tolerance = 0;  // ~=
+    std::string text;      // the condition as written, for messages
 };
 
 struct ScriptLine {

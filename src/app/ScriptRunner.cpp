@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SettingText.h"
 #include "platform/scene/Engine.h"
@@ -111,27 +112,87 @@ std::optional<std::string> ScriptRunner::Normalise(const ComponentType& type, st
     return s->Reformat(text);
 }
 
+bool ScriptRunner::IsObjectFact(std::string_view member) {
+    return member == "name" || member == "path" || member == "tag" || member == "layer" ||
+           member == "active" || member == "activeSelf" || member == "activeInHierarchy";
+}
+
+std::optional<std::string> ScriptRunner::ReadObjectFact(const SceneObject& o, std::string_view member) {
+    if (member == "name") return o.name;
+    if (member == "path") return ObjectQuery::PathOf(o);
+    if (member == "tag") return o.tag;
+    if (member == "layer") return std::to_string(o.layer);
+    if (member == "active" || member == "activeInHierarchy") return o.activeInHierarchy() ? "true" : "false";
+    if (member == "activeSelf") return o.activeSelf() ? "true" : "false";
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::NormaliseObjectFact(std::string_view member, std::string_view text,
+                                                             bool numeric) {
+    if (numeric && member != "layer") return std::nullopt;
+    if (member == "active" || member == "activeSelf" || member == "activeInHierarchy") {
+        if (text == "true" || text == "false") return std::string(text);
+        return std::nullopt;
+    }
+    if (member == "layer") {
+        long long n = 0;
+        if (!setting_text::ParseInteger(text, n)) return std::nullopt;
+        return std::to_string(n);
+    }
+    if (IsObjectFact(member)) return std::string(text);
+    return std::nullopt;
+}
+
 std::string ScriptRunner::Where(const ScriptLine& line) const {
     return setting_text::Escaped(script_.FileName()) + ":" + std::to_string(line.lineNumber) + ": ";
 }
 
 void ScriptRunner::Fail(const ScriptLine& line, const std::string& expected, const std::string& seen) {
     ++failed_;
-    out_ << Where(line) << "expected " << expected << ", saw " << seen << "\n";
+    if (Log::transcriptFormat() == TranscriptFormat::Json)
+        out_ << "{\"expectFailed\":{\"file\":" << JsonText::Quoted(script_.FileName())
+             << ",\"line\":" << line.lineNumber << ",\"expected\":" << JsonText::Quoted(expected)
+             << ",\"seen\":" << JsonText::Quoted(seen) << "}}\n";
+    else
+        out_ << Where(line) << "expected " << expected << ", saw " << seen << "\n";
 }
 
 bool ScriptRunner::Holds(const Engine& engine, const ScriptCondition& c, std::string& seen) const {
     switch (c.subject) {
-        case ScriptCondition::Subject::Log:
+        case ScriptCondition::Subject::Log: {
+            std::size_t found = 0;
             for (const LogLine& l : log_->Lines())
-                if (l.text.find(c.expected) != std::string::npos) return true;
-            seen = "no such line";
+                if (found < c.logTexts.size() && l.text.find(c.logTexts[found]) != std::string::npos) ++found;
+            if (found == c.logTexts.size()) return true;
+            seen = c.logTexts.size() == 1
+                       ? "no such line"
+                       : "no line holding " + Quoted(c.logTexts[found]) +
+                             (found == 0 ? std::string()
+                                         : " after the one holding " + Quoted(c.logTexts[found - 1]));
             return false;
+        }
+        case ScriptCondition::Subject::LogCount: {
+            std::size_t n = 0;
+            for (const LogLine& l : log_->Lines()) n += l.text.find(c.logTexts.front()) != std::string::npos;
+            seen = std::to_string(n);
+            return Compare(c, seen);
+        }
         case ScriptCondition::Subject::Count: {
             const std::size_t n = ObjectQuery::Find(engine, c.path).size();
             seen = std::to_string(n);
             return Compare(c, seen);
         }
+        case ScriptCondition::Subject::Fact: {
+            std::string why;
+            const std::optional<std::string> value = EngineReport::ReadFact(engine, {c.path, c.member}, why);
+            if (!value) {
+                seen = why;
+                return false;
+            }
+            seen = *value;
+            return Compare(c, seen);
+        }
+        case ScriptCondition::Subject::Object:
         case ScriptCondition::Subject::Member: {
             std::string error;
             const std::vector<SceneObject*> found = ObjectQuery::Find(engine, c.path);
@@ -139,6 +200,10 @@ bool ScriptRunner::Holds(const Engine& engine, const ScriptCondition& c, std::st
                 FindOne(engine, c.path, error);
                 seen = error;
                 return false;
+            }
+            if (c.subject == ScriptCondition::Subject::Object) {
+                seen = ReadObjectFact(*found[0], c.member).value_or("?");
+                return Compare(c, seen);
             }
             const std::vector<Component*> comps = ObjectQuery::ComponentsOf(*found[0], c.component);
             if (comps.empty()) {
@@ -185,6 +250,26 @@ bool ScriptRunner::BeforeFrame(Engine& engine) {
 
 bool ScriptRunner::Finish(const Engine& engine) {
     const auto& lines = script_.Lines();
+    // The checks that are due look at the last frame once more: a driver may end the run in the frame that
+    // made them hold.
+    const double now = engine.time.unscaledTime;
+    while (next_ < lines.size()) {
+        const ScriptLine& line = lines[next_];
+        const bool wait = line.kind == ScriptLine::Kind::WaitUntil;
+        const double due = line.at + delay_;
+        if ((!wait && line.kind != ScriptLine::Kind::Expect) || due > now + kMargin) break;
+        std::string seen;
+        if (Holds(engine, line.condition, seen)) {
+            ++passed_;
+            if (wait) delay_ += now - due;
+        } else if (wait) {
+            break;  // reported below, with what was seen when the run ended
+        } else {
+            Fail(line, line.condition.text, seen);
+        }
+        waitingSince_.reset();
+        ++next_;
+    }
     for (; next_ < lines.size(); ++next_) {
         const ScriptLine& line = lines[next_];
         if (line.kind != ScriptLine::Kind::Expect && line.kind != ScriptLine::Kind::WaitUntil) continue;
@@ -199,7 +284,11 @@ bool ScriptRunner::Finish(const Engine& engine) {
 }
 
 void ScriptRunner::PrintSummary() const {
-    if (script_.HasExpectations()) out_ << passed_ << " passed, " << failed_ << " failed\n";
+    if (!script_.HasExpectations()) return;
+    if (Log::transcriptFormat() == TranscriptFormat::Json)
+        out_ << "{\"summary\":{\"passed\":" << passed_ << ",\"failed\":" << failed_ << "}}\n";
+    else
+        out_ << passed_ << " passed, " << failed_ << " failed\n";
 }
 
 // False when the line raised an error (logged), which fails the run as an error in a hook would.

@@ -14,6 +14,7 @@ class Component;
 class ComponentType;
 class Engine;
 class LogCapture;
+class SceneObject;
 
 // Plays an input script's lines into a running engine at their times: input, acting on the scene
 // (set, call, enable, disable, destroy, instantiate) and the checks of expect and wait until, whose failures
@@ -26,20 +27,30 @@ public:
     // Runs the lines that are due before the next frame; false when one of them failed the run (an error
     // was logged, or an expectation failed).
     bool BeforeFrame(Engine& engine);
-    // Counts the expectations that never got to run as failed; false when any expectation failed.
+    // Checks the expectations that are due once more against the last frame, and counts those that never
+    // got to run (or a wait that still waits) as failed; false when any expectation failed.
     bool Finish(const Engine& engine);
-    // With any expectation in the script, writes the summary line "N passed, N failed".
+    // With any expectation in the script, writes the summary line "N passed, N failed" (in a JSON
+    // transcript {"summary":{"passed":N,"failed":N}}, and a failure as {"expectFailed":{...}}).
     void PrintSummary() const;
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
-    // What an expectation reads of a component: a registered setting's or read-only property's text. CanRead answers for a class
-    // before any scene runs; Normalise gives a value's text as Read would show it (nullopt: not a value).
+    // What an expectation reads of a component: a registered setting's or read-only property's text. CanRead
+    // answers for a class before any scene runs; Normalise gives a value's text as Read would show it
+    // (nullopt: not a value).
     static bool CanRead(const ComponentType& type, std::string_view member);
     static std::optional<std::string> Read(const Component& component, std::string_view member);
     static std::optional<std::string> Normalise(const ComponentType& type, std::string_view member,
                                                 std::string_view text);
+    // What an expectation reads of an object itself, as the pseudo class "Object" (PATH.Object.member):
+    // name, path, tag, layer, active (= activeInHierarchy), activeSelf, activeInHierarchy.
+    static constexpr std::string_view kObjectFacts = "Object";
+    static bool IsObjectFact(std::string_view member);
+    static std::optional<std::string> ReadObjectFact(const SceneObject& object, std::string_view member);
+    static std::optional<std::string> NormaliseObjectFact(std::string_view member, std::string_view text,
+                                                          bool numeric);
 
 private:
     bool Run(Engine& engine, const ScriptLine& line);

@@ -1,8 +1,10 @@
 #include "runtime/EngineReport.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <span>
 
 #include "platform/adsdk/AdSandbox.h"
 #include "platform/core/JsonText.h"
@@ -296,6 +298,225 @@ void CollectWidgets(const SceneObject& o, const std::string& parentPath, std::ve
 }
 
 }  // namespace
+
+namespace {
+
+enum class FactKind { Bool, Number, Text, Colour };
+
+struct FactMember {
+    const char* name;
+    FactKind kind;
+};
+
+constexpr FactMember kRenderFacts[] = {{"fog", FactKind::Bool},
+                                       {"fogColor", FactKind::Colour},
+                                       {"fogDensity", FactKind::Number},
+                                       {"fogMode", FactKind::Text},
+                                       {"fogStartDistance", FactKind::Number},
+                                       {"fogEndDistance", FactKind::Number},
+                                       {"ambientLight", FactKind::Colour},
+                                       {"skybox", FactKind::Text}};
+constexpr FactMember kAdFacts[] = {{"present", FactKind::Bool},
+                                   {"initialized", FactKind::Bool},
+                                   {"fullscreenShowing", FactKind::Bool},
+                                   {"banners", FactKind::Number}};
+constexpr FactMember kBannerFacts[] = {
+    {"visible", FactKind::Bool}, {"position", FactKind::Text}, {"background", FactKind::Colour}};
+constexpr FactMember kMixerFacts[] = {{"voices", FactKind::Number}};
+constexpr FactMember kSourceFacts[] = {{"voices", FactKind::Number}, {"clip", FactKind::Text},
+                                       {"clips", FactKind::Text},    {"oneShot", FactKind::Bool},
+                                       {"time", FactKind::Number},   {"volume", FactKind::Number}};
+constexpr FactMember kTerrainFacts[] = {
+    {"height", FactKind::Number}, {"worldY", FactKind::Number}, {"onMap", FactKind::Bool}};
+
+constexpr std::string_view kSourceQuery = "AudioMixer on ";
+constexpr std::string_view kBannerQuery = "AdSandbox.banner";
+
+// The members a fact's query has; empty for a query that is none.
+std::span<const FactMember> FactMembersOf(const std::string& query) {
+    if (query == "RenderSettings") return kRenderFacts;
+    if (query == "AdSandbox") return kAdFacts;
+    if (query.starts_with(kBannerQuery)) return kBannerFacts;
+    if (query == "AudioMixer") return kMixerFacts;
+    if (query.starts_with(kSourceQuery)) return kSourceFacts;
+    if (IsTerrainQuery(query)) return kTerrainFacts;
+    return {};
+}
+
+// The banner number of "AdSandbox.banner" (1) or "AdSandbox.banner#N"; 0 when it is neither.
+long long BannerNumber(const std::string& query) {
+    const std::string_view rest = std::string_view(query).substr(kBannerQuery.size());
+    if (rest.empty()) return 1;
+    long long n = 0;
+    if (rest.front() != '#' || !setting_text::ParseInteger(rest.substr(1), n) || n < 1) return 0;
+    return n;
+}
+
+const FactMember* FindFactMember(const EngineReport::Fact& fact) {
+    for (const FactMember& m : FactMembersOf(fact.query))
+        if (fact.member == m.name) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+bool EngineReport::SplitFact(std::string_view text, Fact& out) {
+    for (std::string_view word :
+         {"RenderSettings.", "AdSandbox.", "AudioMixer.", "AudioMixer on ", "Terrain at "})
+        if (text.starts_with(word)) {
+            const std::size_t dot = text.rfind('.');
+            if (dot == std::string_view::npos) {
+                out.query = std::string(setting_text::Trim(text));
+                out.member.clear();
+                return true;
+            }
+            out.query = std::string(setting_text::Trim(text.substr(0, dot)));
+            out.member = std::string(text.substr(dot + 1));
+            return true;
+        }
+    return false;
+}
+
+bool EngineReport::CheckFact(const Fact& fact, std::string& error) {
+    const std::span<const FactMember> members = FactMembersOf(fact.query);
+    const std::string shown = setting_text::Escaped(fact.query);
+    if (members.empty()) {
+        error = "\"" + shown +
+                "\" is not a query with facts (RenderSettings, AdSandbox, AdSandbox.banner#N, "
+                "AudioMixer, AudioMixer on PATH, Terrain at X Z)";
+        return false;
+    }
+    if (fact.query.starts_with(kBannerQuery) && BannerNumber(fact.query) == 0) {
+        error = "expected AdSandbox.banner or AdSandbox.banner#N with N from 1, not \"" + shown + "\"";
+        return false;
+    }
+    if (fact.query.starts_with(kSourceQuery) &&
+        setting_text::Trim(std::string_view(fact.query).substr(kSourceQuery.size())).empty()) {
+        error = "expected 'AudioMixer on PATH' with an object path";
+        return false;
+    }
+    if (IsTerrainQuery(fact.query) && !CheckQuery(fact.query, error)) return false;
+    if (!FindFactMember(fact)) {
+        std::string names;
+        for (const FactMember& m : members) names += (names.empty() ? "" : ", ") + std::string(m.name);
+        error = shown + " has no fact \"" + setting_text::Escaped(fact.member) + "\" (facts: " + names + ")";
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> EngineReport::NormaliseFact(const Fact& fact, std::string_view value,
+                                                       bool numeric) {
+    const FactMember* m = FindFactMember(fact);
+    if (!m || (numeric && m->kind != FactKind::Number)) return std::nullopt;
+    switch (m->kind) {
+        case FactKind::Bool:
+            if (value == "true" || value == "false") return std::string(value);
+            return std::nullopt;
+        case FactKind::Number: {
+            double d = 0;
+            if (!setting_text::ParseFloat(value, d)) return std::nullopt;
+            return std::string(value);
+        }
+        case FactKind::Colour: {
+            Color c;
+            if (!SettingText<Color>::Parse(value, c)) return std::nullopt;
+            return SettingText<Color>::Format(c);
+        }
+        case FactKind::Text:
+            return std::string(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> EngineReport::ReadFact(const Engine& engine, const Fact& fact, std::string& why) {
+    const std::string& q = fact.query;
+    const std::string& m = fact.member;
+    if (q == "RenderSettings") {
+        const RenderSystem* system = engine.GetSystem<RenderSystem>();
+        const RenderSettings r = system ? system->settings : RenderSettings{};
+        if (m == "fog") return Bool(r.fog);
+        if (m == "fogColor") return SettingText<Color>::Format(r.fogColor);
+        if (m == "fogDensity") return FormatFloat(r.fogDensity);
+        if (m == "fogMode") return std::string(FogModeName(r.fogMode));
+        if (m == "fogStartDistance") return FormatFloat(r.fogStartDistance);
+        if (m == "fogEndDistance") return FormatFloat(r.fogEndDistance);
+        if (m == "ambientLight") return SettingText<Color>::Format(r.ambientLight);
+        if (m == "skybox") return r.skybox ? r.skybox->name : std::string("None");
+    } else if (q == "AdSandbox" || q.starts_with(kBannerQuery)) {
+        const AdSandbox* sdk = engine.GetSystem<AdSandbox>();
+        if (m == "present") return Bool(sdk != nullptr);
+        if (!sdk) {
+            why = "the ad SDK is not in use";
+            return std::nullopt;
+        }
+        const std::vector<AdSandbox::BannerView> banners = sdk->Banners();
+        if (q == "AdSandbox") {
+            if (m == "initialized") return Bool(sdk->IsInitialized());
+            if (m == "fullscreenShowing") return Bool(sdk->IsFullscreenAdShowing());
+            if (m == "banners") return std::to_string(banners.size());
+        } else {
+            const long long n = BannerNumber(q);
+            if (n < 1 || static_cast<std::size_t>(n) > banners.size()) {
+                why = "no banner #" + std::to_string(n) + " (" + std::to_string(banners.size()) +
+                      (banners.size() == 1 ? " banner)" : " banners)");
+                return std::nullopt;
+            }
+            const AdSandbox::BannerView& b = banners[static_cast<std::size_t>(n - 1)];
+            if (m == "visible") return Bool(b.visible);
+            if (m == "position") return std::string(BannerPositionName(b.position));
+            if (m == "background") return SettingText<Color>::Format(b.background);
+        }
+    } else if (q == "AudioMixer" || q.starts_with(kSourceQuery)) {
+        const AudioMixer* mixer = engine.GetSystem<AudioMixer>();
+        std::vector<const AudioMixer::Voice*> voices;
+        if (mixer) {
+            std::vector<SceneObject*> objects;
+            const bool all = q == "AudioMixer";
+            if (!all)
+                objects = ObjectQuery::Find(
+                    engine, setting_text::Trim(std::string_view(q).substr(kSourceQuery.size())));
+            for (const AudioMixer::Voice& v : mixer->Voices()) {
+                const AudioSource* s = v.source.Get();
+                if (all ||
+                    (s && std::find(objects.begin(), objects.end(), &s->sceneObject()) != objects.end()))
+                    voices.push_back(&v);
+            }
+        }
+        if (m == "voices") return std::to_string(voices.size());
+        if (m == "clips") {
+            std::string names;
+            for (const AudioMixer::Voice* v : voices)
+                names += (names.empty() ? "" : ", ") + std::string(v->clipName());
+            return names.empty() ? std::string("None") : names;
+        }
+        if (voices.empty()) {
+            if (m == "clip") return std::string("None");
+            why = "no sound plays on " + std::string(std::string_view(q).substr(kSourceQuery.size()));
+            return std::nullopt;
+        }
+        const AudioMixer::Voice& v = *voices.front();
+        if (m == "clip") return std::string(v.clipName());
+        if (m == "oneShot") return Bool(v.oneShot);
+        if (m == "time") return setting_text::FormatDouble(v.elapsed);
+        if (m == "volume") return FormatFloat(v.volume());
+    } else if (float x, z; IsTerrainQuery(q) && ParseTerrainQuery(q, x, z)) {
+        const std::vector<Terrain*> terrains = engine.FindObjectsOfType<Terrain>(true);
+        if (terrains.empty()) {
+            why = "the scene has no terrain";
+            return std::nullopt;
+        }
+        const Terrain& t = *terrains.front();
+        const Vector3 at{x, 0, z};
+        const float height = t.SampleHeight(at);
+        const Vector2 uv = t.WorldToNormalized(at);
+        if (m == "height") return FormatFloat(height);
+        if (m == "worldY") return FormatFloat(t.GetPosition().y + height);
+        if (m == "onMap") return Bool(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1);
+    }
+    why = "no fact " + q + "." + m;
+    return std::nullopt;
+}
 
 bool EngineReport::CheckQuery(const std::string& query, std::string& error) {
     float x, z;

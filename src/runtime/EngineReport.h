@@ -1,7 +1,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -33,6 +35,32 @@ public:
     // False with the reason for a query that can never be answered ("Terrain at" without two finite
     // numbers, an empty path), so that a script can refuse it before any frame runs.
     static bool CheckQuery(const std::string& query, std::string& error);
+    // A fact of a query word that a script's `expect` reads, "QUERY.member" split at the last dot:
+    //   RenderSettings.M      M: fog, fogColor, fogDensity, fogMode, fogStartDistance, fogEndDistance,
+    //                         ambientLight, skybox
+    //   AdSandbox.M           M: present, initialized, fullscreenShowing, banners (how many)
+    //   AdSandbox.banner.M    (the first banner; AdSandbox.banner#N.M the N-th) M: visible, position,
+    //                         background
+    //   AudioMixer.voices     how many sounds play
+    //   AudioMixer on PATH.M  the sounds whose sources are on objects of PATH; M: voices (how many), clip
+    //                         (the first one's clip, "None" when none plays), clips (every clip, in order,
+    //                         joined by ", "), oneShot, time, volume
+    //   Terrain at X Z.M      the first terrain under the world position (X, Z); M: height, worldY, onMap
+    // Each value is written as inspect writes it (true/false, numbers, colours as (r, g, b, a)).
+    struct Fact {
+        std::string query, member;
+    };
+    // False when `text` does not start with a query word.
+    static bool SplitFact(std::string_view text, Fact& out);
+    // False with the reason for a fact that no run can answer (an unknown member, a bad banner number or
+    // terrain position, an empty path). NormaliseFact gives `value` as the fact reads, or nullopt when it is
+    // no value of the member (true or false for a yes-no member, a number for a numeric one; with `numeric`,
+    // for an ordering comparison, only a numeric member's number is one).
+    static bool CheckFact(const Fact& fact, std::string& error);
+    static std::optional<std::string> NormaliseFact(const Fact& fact, std::string_view value, bool numeric);
+    // The fact's value now; nullopt with what was found instead in `why` (no such banner, no terrain).
+    static std::optional<std::string> ReadFact(const Engine& engine, const Fact& fact, std::string& why);
+
     // Prints what the player sees: every widget on an active object in hierarchy order (roots in creation
     // order, each tree depth first) as "PATH [KIND] CONTENT enabled|disabled", then the controls of the
     // immediate-mode interface's last repaint pass as "gui: ..." lines.

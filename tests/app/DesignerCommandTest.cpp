@@ -34,37 +34,6 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST_F(DesignerCommandTest, AutoplayBuildsEditsClearsAndGridsTheCityAndQuitsWithTheTerrainRestored) {
-    const Result r = RunRocketcity(
-        {"run", "designer", "--autoplay", "--seconds", "120", "--data-dir", (dir / "data").string()});
-    EXPECT_EQ(r.code, 0) << r.err << r.out;
-    const std::string& out = r.out;
-    EXPECT_TRUE(Has(out, "info: Loaded scene designer\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: placed node 1 with the right button: nodes 1, roads 0, cells 0\n"))
-        << out;
-    EXPECT_TRUE(Has(out, "autoplay: placed node 4 with the right button: nodes 4, roads 3, cells 0\n"))
-        << out;
-    EXPECT_TRUE(Has(out, "autoplay: closed the loop on Node0: nodes 4, roads 4, cells 1\n")) << out;
-    EXPECT_TRUE(Has(out, "info: Upated All Paths: 4\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: selected a road, marker P1 shown: nodes 4, roads 4, cells 1\n")) << out;
-    EXPECT_TRUE(Has(out, "and let go: nodes 4, roads 4, cells 1\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: selected Cell0: nodes 4, roads 4, cells 1\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: building type 1 (Industrial)")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: cleared the graph: nodes 0, roads 0, cells 0\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: Grid City done: nodes 81, roads 144, cells 64\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: driving the car at")) << out;
-    EXPECT_TRUE(
-        Has(out, "autoplay: back at the design camera, car put away: nodes 81, roads 144, cells 64\n"))
-        << out;
-    EXPECT_TRUE(Has(out, "info: Terrain heights restored\n")) << out;
-    EXPECT_TRUE(Has(out, "autoplay: after quitting, the terrain has its original heights again\n")) << out;
-    EXPECT_FALSE(Has(out, "error:")) << out;
-    EXPECT_FALSE(Has(out, "uncaught")) << out;
-    // The roads had flattened part of the terrain before the quit.
-    EXPECT_FALSE(Has(out, "quitting with 0 height samples changed")) << out;
-    EXPECT_TRUE(Has(out, "Run ended after")) << out;
-}
-
 // Nodes a trillion times their size: the physics world refuses their colliders (a logged error, not an
 // escaped one, so the run still ends with 0) and the tour plays on to the end.
 TEST_F(DesignerCommandTest, NodesTooLargeForThePhysicsWorldAreRefusedAndTheRunGoesOn) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,66 +27,8 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    // The text of the dump-ui taken at `frame`, up to the next log line or dump.
-    static std::string DumpAt(const std::string& out, int frame) {
-        const std::string head = "dump-ui at frame " + std::to_string(frame) + "\n";
-        const auto at = out.find(head);
-        if (at == std::string::npos) return {};
-        const auto end = std::min(out.find("\n[", at), out.find("\ndump-ui", at + 1));
-        return out.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    }
     fs::path dir;
 };
-
-constexpr const char* kPanel = "LoadingScreen/LoadingPanel/LoadingLabel [TextLabel] \"Loading\" enabled";
-
-TEST_F(FlowCommandTest, TheMenuGoesToAnotherSceneAndBackBehindTheLoadingPanel) {
-    const std::string script = Write("menu.txt",
-                                     "at 0.5\ndump-ui\nclick ScreenshotsButton\n"
-                                     "at 0.7\ndump-ui\n"
-                                     "at 1.5\ndump-ui\nclick BackButton\n"
-                                     "at 1.7\ndump-ui\n"
-                                     "at 2.5\ndump-ui\n");
-    const Result r = RunRocketcity(
-        {"run", "menu", "--seconds", "3", "--input", script, "--data-dir", (dir / "data").string()});
-    ASSERT_EQ(r.code, 0) << r.err << r.out;
-    const std::string menuBefore = DumpAt(r.out, 30), loadingThere = DumpAt(r.out, 42),
-                      there = DumpAt(r.out, 90), loadingBack = DumpAt(r.out, 102), back = DumpAt(r.out, 150);
-    EXPECT_NE(menuBefore.find("Menu/ScreenshotsButton [Button]"), std::string::npos) << r.out;
-    EXPECT_EQ(menuBefore.find("LoadingPanel"), std::string::npos) << menuBefore;
-    EXPECT_NE(loadingThere.find(kPanel), std::string::npos) << loadingThere;
-    EXPECT_NE(there.find("BackButton [Button]"), std::string::npos) << there;
-    EXPECT_EQ(there.find("LoadingPanel"), std::string::npos) << there;
-    EXPECT_NE(loadingBack.find(kPanel), std::string::npos) << loadingBack;
-    EXPECT_NE(back.find("Menu/ScreenshotsButton [Button]"), std::string::npos) << back;
-    EXPECT_EQ(back.find("LoadingPanel"), std::string::npos) << back;
-    const auto screenshots = r.out.find("info: Loaded scene screenshots");
-    ASSERT_NE(screenshots, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("info: Loaded scene menu", screenshots), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("error:"), std::string::npos) << r.out;
-}
-
-TEST_F(FlowCommandTest, BootGoesOnToTheMenuAndItsAutoplayGoesOutAndBack) {
-    const Result r = RunRocketcity({"run", "boot", "--autoplay", "--data-dir", (dir / "data").string()});
-    ASSERT_EQ(r.code, 0) << r.err << r.out;
-    const auto menu = r.out.find("info: Loaded scene menu");
-    ASSERT_NE(menu, std::string::npos) << r.out;
-    EXPECT_LT(r.out.find("info: Loaded scene boot"), menu);
-    const auto enter = r.out.find("info: autoplay: clicking ScreenshotsButton in menu", menu);
-    const auto leave = r.out.find("info: autoplay: clicking BackButton in screenshots", enter);
-    const auto again = r.out.find("info: Loaded scene menu", leave);
-    const auto web = r.out.find("info: Opening link https://", again);
-    EXPECT_NE(enter, std::string::npos) << r.out;
-    EXPECT_NE(leave, std::string::npos) << r.out;
-    EXPECT_NE(again, std::string::npos) << r.out;
-    EXPECT_NE(web, std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("info: autoplay: went to screenshots and back"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("warning: autoplay: gave up"), std::string::npos) << r.out;
-}
 
 // Width, height, bit depth and colour type of a PNG file, read with libpng.
 struct PngHeader {

@@ -130,7 +130,28 @@ TEST(InputScriptTest, ActingAndCheckingLinesAreCheckedAgainstTheRegistry) {
         {"expect \"Design Camera.ZoZiDesigner.state\" == Flying\n",
          "s.txt:1: \"Flying\" is not a value of ZoZiDesigner.state"},
         {"expect count(Can) == three\n", "s.txt:1: count() compares with a whole number, not \"three\""},
-        {"expect log Loaded\n", "s.txt:1: expected 'log \"TEXT\"'"},
+        {"expect log Loaded\n", "s.txt:1: expected 'log \"TEXT\"...' or 'log 'TEXT'...'"},
+        {"expect log \"a\"b\n", "s.txt:1: expected 'log \"TEXT\"...' or 'log 'TEXT'...'"},
+        {"expect count(log 'Loaded) > 1\n", "s.txt:1: expected 'count(log \"TEXT\")' or 'count(log 'TEXT')'"},
+        {"expect count(log 'a' 'b') > 1\n", "s.txt:1: expected 'count(log \"TEXT\")' or 'count(log 'TEXT')'"},
+        {"expect Menu.Object.visible == true\n",
+         "s.txt:1: an object has no fact \"visible\" (facts: name, path, tag, layer, active, activeSelf, "
+         "activeInHierarchy)"},
+        {"expect Menu.Object.active == yes\n", "s.txt:1: \"yes\" is not a value of Object.active"},
+        {"expect Menu.Object.layer >= two\n", "s.txt:1: \"two\" is not a value of Object.layer"},
+        {"expect RenderSettings.fogColour == (1, 1, 1)\n",
+         "s.txt:1: RenderSettings has no fact \"fogColour\" (facts: fog, fogColor, fogDensity, fogMode, "
+         "fogStartDistance, fogEndDistance, ambientLight, skybox)"},
+        {"expect RenderSettings.fog == 1\n", "s.txt:1: \"1\" is not a value of RenderSettings.fog"},
+        {"expect RenderSettings.fogMode < 2\n", "s.txt:1: \"2\" is not a value of RenderSettings.fogMode"},
+        {"expect AdSandbox.banner#0.visible == true\n",
+         "s.txt:1: expected AdSandbox.banner or AdSandbox.banner#N with N from 1, not "
+         "\"AdSandbox.banner#0\""},
+        {"expect \"Terrain at 1 x.height\" > 0\n",
+         "s.txt:1: expected 'Terrain at X Z' with two finite numbers, not \"Terrain at 1 x\""},
+        {"expect \"AudioMixer on Shop.sound\" == success\n",
+         "s.txt:1: AudioMixer on Shop has no fact \"sound\" (facts: voices, clip, clips, oneShot, time, "
+         "volume)"},
         {"wait until count(Can) == 1 timeout 0\n",
          "s.txt:1: expected 'timeout SECONDS' with more than 0 seconds"},
         {"instantiate SodaCan at 1 2 nan\n",
@@ -167,7 +188,8 @@ TEST(InputScriptTest, WaitUntilAndConditionsKeepTheirParts) {
     EXPECT_EQ(s.Lines()[2].kind, ScriptLine::Kind::EnableComponent);
     EXPECT_EQ(s.Lines()[3].kind, ScriptLine::Kind::EnableObject);  // "v2" is no class: an object's name
     EXPECT_EQ(s.Lines()[3].name, "Can.v2");
-    EXPECT_EQ(s.Lines()[4].condition.expected, "a timeout 3");  // quoted: the text's, not a timeout
+    EXPECT_EQ(s.Lines()[4].condition.logTexts,
+              std::vector<std::string>{"a timeout 3"});  // quoted: the text's, not a timeout
     EXPECT_EQ(s.Lines()[4].seconds, InputScript::kDefaultWaitSeconds);
 }
 
