@@ -23,6 +23,12 @@ SceneObject& BuildAdsServices(Engine& engine);
 // top and bottom edges, so a screen of any shape shows it at full height and more or less of its width.
 Camera& BuildBackdrop(Engine& engine, const char* sprite);
 
+// The same picture behind one screen of a scene that has cameras of its own (the mission's selection
+// screen): "Backdrop" under `screen`, a camera drawn after the scene's (depth `depth`) that sees only the
+// picture, far below the scene where no other camera looks. It comes and goes with the screen, so the scene
+// draws nothing more once the screen is hidden.
+Camera& BuildScreenBackdrop(Engine& engine, SceneObject& screen, const char* sprite, float depth);
+
 // A "BackButton" that loads `sceneName` through a loading panel.
 SceneObject& BuildBackButton(Engine& engine, const char* sceneName);
 
