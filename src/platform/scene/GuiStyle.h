@@ -36,8 +36,8 @@ public:
     std::string font;  // a font by name; empty for the default font
     int fontSize = 0;  // pixels; 0 (or less) for the default size
     State normal;
-    State
-        active;  // the fill while a press holds the control (buttons, toggles); text keeps the normal colour
+    // The fill while a press holds the control (buttons, toggles); the text keeps the normal colour.
+    State active;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = false;
     bool richText = false;

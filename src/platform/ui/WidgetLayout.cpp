@@ -97,8 +97,10 @@ std::vector<WidgetLayout::Entry> WidgetLayout::Compute(const Engine& engine) {
 }
 
 std::vector<WidgetLayout::Entry> WidgetLayout::InDrawingOrder(std::vector<Entry> entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; });
+    const auto lower = [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; };
+    // Most frames have no ordered panel showing: nothing to move.
+    if (!std::is_sorted(entries.begin(), entries.end(), lower))
+        std::stable_sort(entries.begin(), entries.end(), lower);
     return entries;
 }
 
