@@ -12,7 +12,8 @@ class SceneObject;
 // and the new ones remove themselves.
 
 // The loading panel that survives scene loads: "LoadingScreen" with its panel "LoadingPanel" and the label
-// "LoadingLabel".
+// "LoadingLabel". Its sorting order puts it over every widget of the scene it covers and over the scene's
+// immediate-mode interface.
 LoadingScreen& BuildLoadingScreen(Engine& engine);
 
 // The ads facade with its mediation adapter on one surviving object, "Ads".
