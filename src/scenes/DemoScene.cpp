@@ -481,6 +481,82 @@ void BuildLooseProps(Engine& engine) {
     }
 }
 
+// A person standing on the floor, facing the track (−x), in metres from the floor up: shoes, trousers, a
+// coat with its sleeves, hands and neck, a round head with a cap of hair. The shapes are shared; the
+// passengers differ in their colours and a little in height.
+struct PassengerMeshes {
+    std::shared_ptr<Mesh> shoes, trousers, coat, skin, head;
+    PassengerMeshes() {
+        MeshBuilder feet("PassengerShoes"), legs("PassengerTrousers"), body("PassengerCoat"),
+            bare("PassengerSkin");
+        for (const float side : {-0.1f, 0.1f}) {
+            feet.Box({-0.04f, 0.04f, side}, {0.27f, 0.08f, 0.11f});
+            legs.Frustum({0, 0.48f, side}, 0.06f, 0.08f, 0.82f, 8);
+            // Sleeves hang from the shoulders, a little away from the body, hands at their ends.
+            body.Frustum({0, 1.2f, side * 2.55f}, 0.05f, 0.065f, 0.56f, 8,
+                         Quaternion::Euler(side > 0 ? -6.0f : 6.0f, 0, 0));
+            bare.Box({0, 0.88f, side * 2.75f}, {0.08f, 0.1f, 0.06f});
+        }
+        legs.Box({0, 0.9f, 0}, {0.22f, 0.14f, 0.36f});
+        // The coat from the hips to the shoulders, wider at the shoulders, its sides seen from the front.
+        body.Prism({0, 1.2f, 0},
+                   {{-0.18f, -0.34f},
+                    {0.18f, -0.34f},
+                    {0.22f, 0.22f},
+                    {0.17f, 0.3f},
+                    {-0.17f, 0.3f},
+                    {-0.22f, 0.22f}},
+                   0.25f, Quaternion::Euler(0, 90, 0));
+        bare.Cylinder({0, 1.53f, 0}, 0.05f, 0.1f, 8);
+        shoes = ModelParts::Finish(feet);
+        trousers = ModelParts::Finish(legs);
+        coat = ModelParts::Finish(body);
+        skin = ModelParts::Finish(bare);
+        head = std::make_shared<Mesh>(Mesh::Sphere(12, 8));
+    }
+};
+
+void BuildPassengerLook(Engine& engine, SceneObject& passenger, int index) {
+    static const PassengerMeshes meshes;
+    static const std::vector<std::shared_ptr<Material>> trousers = {
+        ModelParts::Paint("Trousers1", {0.16f, 0.18f, 0.24f, 1}),
+        ModelParts::Paint("Trousers2", {0.35f, 0.3f, 0.26f, 1}),
+        ModelParts::Paint("Trousers3", {0.22f, 0.3f, 0.45f, 1})};
+    static const std::vector<std::shared_ptr<Material>> hair = {
+        ModelParts::Paint("Hair1", {0.2f, 0.13f, 0.08f, 1}),
+        ModelParts::Paint("Hair2", {0.08f, 0.07f, 0.07f, 1}),
+        ModelParts::Paint("Hair3", {0.78f, 0.62f, 0.32f, 1}),
+        ModelParts::Paint("Hair4", {0.62f, 0.6f, 0.58f, 1})};
+    static const std::shared_ptr<Material> shoe = ModelParts::Paint("Shoes", {0.1f, 0.09f, 0.09f, 1});
+    static const std::vector<std::shared_ptr<Material>> skins = {
+        Paints().skin, ModelParts::Paint("Skin2", {0.6f, 0.42f, 0.3f, 1}),
+        ModelParts::Paint("Skin3", {0.93f, 0.78f, 0.66f, 1})};
+    const auto pick = [index](const auto& list, int step) {
+        return list[static_cast<std::size_t>(index * step) % list.size()];
+    };
+    const std::string name = passenger.name;
+    // The look's own space is in metres with its origin on the floor under the block (whose centre is
+    // 0.9 above it), so that a taller or shorter person still stands on the platform.
+    const Vector3 s = passenger.transform().localScale;
+    const float height = 0.94f + 0.03f * static_cast<float>(index % 4);
+    SceneObject& look = engine.CreateObject(name + "Look", &passenger.transform());
+    look.transform().localPosition = {0, -0.9f / s.y, 0};
+    look.transform().localScale = {height / s.x, height / s.y, height / s.z};
+    Transform& t = look.transform();
+    const std::shared_ptr<Material> skin = pick(skins, 2);
+    ModelParts::Part(engine, name + "Shoes", t, meshes.shoes, shoe);
+    ModelParts::Part(engine, name + "Trousers", t, meshes.trousers, pick(trousers, 1));
+    ModelParts::Part(engine, name + "Coat", t, meshes.coat,
+                     Paints().clothes[static_cast<std::size_t>(index) % Paints().clothes.size()]);
+    ModelParts::Part(engine, name + "Skin", t, meshes.skin, skin);
+    ModelParts::Part(engine, name + "Head", t, meshes.head, skin, {0, 1.7f, 0}).transform().localScale = {
+        0.22f, 0.25f, 0.21f};
+    // Hair: a slightly larger ball set back and up, so that it shows over the crown and behind.
+    ModelParts::Part(engine, name + "Hair", t, meshes.head, pick(hair, 3), {0.025f, 1.735f, 0})
+        .transform()
+        .localScale = {0.235f, 0.22f, 0.225f};
+}
+
 void BuildWorldTriggers(Engine& engine) {
     SceneObject& respawn = engine.CreateObject("Respawn");
     respawn.transform().localPosition = {26, 0.1f, 0};
@@ -527,11 +603,9 @@ void BuildWorldTriggers(Engine& engine) {
         SceneObject& passenger =
             Block(engine, "Passenger" + id, {0, 0, 0}, {0.5f, 1.7f, 0.4f}, &point.transform());
         passenger.GetComponent<BoxCollider>()->SetEnabled(false);
-        Painted(passenger, Paints().clothes[static_cast<std::size_t>(i) % Paints().clothes.size()]);
-        static const std::shared_ptr<Mesh> head = std::make_shared<Mesh>(Mesh::Sphere(10, 8));
-        SceneObject& face = ModelParts::Part(engine, "Passenger" + id + "Head", passenger.transform(), head,
-                                             Paints().skin, {0, 0.574f, 0});
-        face.transform().localScale = {0.25f / 0.5f, 0.25f / 1.7f, 0.25f / 0.4f};
+        passenger.GetComponent<MeshRenderer>()->SetEnabled(
+            false);  // the block is the size; the look is drawn
+        BuildPassengerLook(engine, passenger, i);
         passenger.SetActive(false);
         spawns.push_back(&point.AddComponent<PickUpItemsSpawn>([&](PickUpItemsSpawn& s) {
             s.itemModel = &passenger;

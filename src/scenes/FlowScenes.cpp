@@ -8,11 +8,16 @@
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenRect.h"
 #include "platform/ui/TextLabel.h"
 #include "scenes/FlowNames.h"
 #include "scenes/SceneWidgets.h"
 
 namespace rc {
+
+namespace {
+constexpr int kLoadingPanelOrder = 100;
+}  // namespace
 
 LoadingScreen& BuildLoadingScreen(Engine& engine) {
     SceneObject& root = engine.CreateObject("LoadingScreen");
@@ -21,6 +26,8 @@ LoadingScreen& BuildLoadingScreen(Engine& engine) {
     // low in the middle of the screen, clear of the scenes' own widgets.
     panel.AddComponent<Image>().color = Color(0, 0, 0, 0.85f);
     SceneWidgets::Place(panel, {640, 400}, {8000, 8000});
+    // Over every scene's own widgets (it is made once and kept, so it comes first in widget order).
+    panel.GetComponent<ScreenRect>()->sortingOrder = kLoadingPanelOrder;
     TextLabel& label = SceneWidgets(engine).Label("LoadingLabel", &panel, "");
     label.fontSize = 32;
     label.alignment = TextAlignment::Center;
@@ -43,9 +50,10 @@ SceneObject& BuildAdsServices(Engine& engine) {
     return ads;
 }
 
-Camera& BuildBackdrop(Engine& engine, const char* sprite) {
-    SceneObject& o = engine.CreateObject("Main Camera");
-    o.tag = "MainCamera";
+namespace {
+
+// The orthographic view of a backdrop picture on `o`, the picture as a child in front of it.
+Camera& AddBackdropView(Engine& engine, SceneObject& o, const char* sprite) {
     Camera& camera = o.AddComponent<Camera>([](Camera& c) {
         c.clearFlags = CameraClearFlags::SolidColor;
         c.backgroundColor = Color::FromBytes(0x2b, 0x32, 0x45);  // the art's slate
@@ -55,6 +63,26 @@ Camera& BuildBackdrop(Engine& engine, const char* sprite) {
     SceneObject& backdrop = engine.CreateObject("Backdrop", &o.transform());
     backdrop.transform().localPosition = {0, 0, 10};
     backdrop.AddComponent<SpriteRenderer>().sprite = sprite;
+    return camera;
+}
+
+}  // namespace
+
+Camera& BuildBackdrop(Engine& engine, const char* sprite) {
+    SceneObject& o = engine.CreateObject("Main Camera");
+    o.tag = "MainCamera";
+    return AddBackdropView(engine, o, sprite);
+}
+
+Camera& BuildScreenBackdrop(Engine& engine, SceneObject& screen, const char* sprite, float depth) {
+    constexpr float kBelowTheScene = -10000;
+    SceneObject& o = engine.CreateObject("BackdropCamera", &screen.transform());
+    o.transform().SetPosition({0, kBelowTheScene, 0});
+    Camera& camera = AddBackdropView(engine, o, sprite);
+    camera.depth = depth;
+    const int layer = engine.layers.NameToLayer("UI");
+    camera.cullingMask = 1 << layer;
+    for (Transform* child : o.transform().children()) child->sceneObject().layer = layer;
     return camera;
 }
 

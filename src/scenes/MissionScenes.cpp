@@ -249,6 +249,9 @@ void BuildSelectScreen(Engine& engine, MissionScene& scene, RLSelect& select, Be
     const SceneWidgets widgets(engine);
     SceneObject& screen = engine.CreateObject("SelectScreen");
     Transform& t = screen.transform();
+    // Behind the carousel a launch yard with a turntable under the picture, over what the mission's cameras
+    // show.
+    BuildScreenBackdrop(engine, screen, "select_background", 10);
     TextLabel& title = widgets.Label("Title", &screen, "CHOOSE YOUR LAUNCHER", {640, 80, 0});
     title.fontSize = 30;
     title.alignment = TextAlignment::Center;

@@ -8,6 +8,8 @@
 
 #include "flow/LoadingScreen.h"
 #include "mission/RLGame.h"
+#include "mission/RLSelect.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/MeshRenderer.h"
@@ -194,6 +196,41 @@ TEST(FlowScenesTest, TheScreenshotsTrucksAreTheMissionsTruckInEachLivery) {
     }
     EXPECT_NE(liveries[0], liveries[1]);
     EXPECT_NE(liveries[1], liveries[2]);
+}
+
+// The launcher choice shows its backdrop through a camera of its own, drawn over the mission's cameras and
+// seeing only the picture; it goes with the choice, so driving draws with the mission's cameras alone.
+TEST(FlowScenesTest, TheLauncherChoicesBackdropGoesWithIt) {
+    rc::testing::AdsClassState adsState;
+    Engine::Options o;
+    o.scenes = &GameScenes();
+    Engine engine(o);
+    ASSERT_TRUE(engine.LoadSceneNow("mission"));
+    auto cameras = [&] {
+        std::vector<const Camera*> out;
+        for (const SceneObject* any : engine.AllObjects())
+            if (const Camera* c = any->GetComponent<Camera>(); c && c->enabled() && any->activeInHierarchy())
+                out.push_back(c);
+        return out;
+    };
+    for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+    std::vector<const Camera*> choosing = cameras(), mission;
+    const Camera* backdrop = nullptr;
+    for (const Camera* c : choosing)
+        if (c->sceneObject().name == "BackdropCamera")
+            backdrop = c;
+        else
+            mission.push_back(c);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_FALSE(mission.empty());
+    for (const Camera* c : mission) EXPECT_GT(backdrop->depth, c->depth) << c->sceneObject().name;
+    EXPECT_EQ(backdrop->cullingMask & (1 << Layers::kDefault), 0) << "it sees only its picture";
+
+    RLSelect* select = engine.FindObjectOfType<RLSelect>();
+    ASSERT_NE(select, nullptr);
+    select->Load();
+    for (int i = 0; i < 3; ++i) engine.Step(1.0 / 60);
+    EXPECT_EQ(cameras(), mission);
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ int Scaled(int fontSize, float scale) {
     return scale == 1 ? fontSize : std::max(1, static_cast<int>(std::lround(fontSize * scale)));
 }
 
-constexpr Color kPanel{0.16f, 0.17f, 0.20f, 0.82f};
 constexpr Color kPanelEdge{0.55f, 0.58f, 0.65f, 0.9f};
 constexpr Color kButton{0.20f, 0.36f, 0.62f, 0.88f};
 constexpr Color kButtonHeld{0.32f, 0.55f, 0.90f, 0.95f};
@@ -165,6 +164,58 @@ void GlOverlay::Frame(Rect r, Color color) {
     Fill({r.xMax() - 1, r.y + 1, 1, r.height - 2}, color);
 }
 
+namespace {
+
+// The outline of a rectangle with corners rounded by `radius` (at most half its shorter side), clockwise on
+// the screen from the top-left corner's arc, the same number of points for any size.
+std::vector<Vector2> RoundedOutline(Rect r, float radius) {
+    constexpr int kSteps = 6;  // segments of each corner's arc
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+    const Vector2 centres[4] = {{r.x + radius, r.y + radius},
+                                {r.xMax() - radius, r.y + radius},
+                                {r.xMax() - radius, r.yMax() - radius},
+                                {r.x + radius, r.yMax() - radius}};
+    std::vector<Vector2> points;
+    points.reserve(4 * (kSteps + 1));
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j <= kSteps; ++j) {
+            // y grows downward: 180 degrees is left, 270 up.
+            const float a = (180 + 90 * k + 90.0f * j / kSteps) * Mathf::kDeg2Rad;
+            points.push_back({centres[k].x + std::cos(a) * radius, centres[k].y + std::sin(a) * radius});
+        }
+    return points;
+}
+
+}  // namespace
+
+void GlOverlay::Panel(Rect r, Color fill, Color outline, float outlineWidth, float radius) {
+    if (r.width <= 0 || r.height <= 0) return;
+    if (radius <= 0) {
+        Fill(r, fill);
+        if (outlineWidth > 0) Frame(r, outline);
+        return;
+    }
+    const float w =
+        outlineWidth > 0 && outline.a > 0 ? std::min(outlineWidth, std::min(r.width, r.height) / 2) : 0;
+    const Rect in{r.x + w, r.y + w, r.width - 2 * w, r.height - 2 * w};
+    const std::vector<Vector2> inside = RoundedOutline(in, radius - w);
+    // The fill as a fan from the centre (the shape is convex), the edge as a band of quads around it.
+    const Vector2 m = in.center();
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const Vector2 a = inside[i], b = inside[(i + 1) % inside.size()];
+        const float c[8] = {m.x, m.y, a.x, a.y, b.x, b.y, m.x, m.y};
+        Quad(c, {0, 0, 1, 1}, fill, 0, false);
+    }
+    if (w <= 0) return;
+    const std::vector<Vector2> outside = RoundedOutline(r, radius);
+    for (std::size_t i = 0; i < outside.size(); ++i) {
+        const std::size_t n = (i + 1) % outside.size();
+        const float c[8] = {outside[i].x, outside[i].y, outside[n].x, outside[n].y,
+                            inside[n].x,  inside[n].y,  inside[i].x,  inside[i].y};
+        Quad(c, {0, 0, 1, 1}, outline, 0, false);
+    }
+}
+
 void GlOverlay::Text(FontAtlas& font, std::string_view text, int size, Rect r, Color color, int halign,
                      int valign) {
     if (text.empty() || !font.valid() || color.a <= 0) return;
@@ -238,7 +289,8 @@ void GlOverlay::Flush(int width, int height) {
 }
 
 void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& sprites, int width, int height) {
-    const std::vector<WidgetLayout::Entry> entries = WidgetLayout::Compute(engine);
+    const std::vector<WidgetLayout::Entry> entries =
+        WidgetLayout::InDrawingOrder(WidgetLayout::Compute(engine));
     // Buttons show their object's name unless a text widget shares their rectangle.
     auto hasText = [&](const WidgetLayout::Entry& button) {
         for (const WidgetLayout::Entry& e : entries)
@@ -252,7 +304,7 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
         return sprite && sprite->enabled() && !sprite->spriteName.empty() &&
                sprites(sprite->spriteName, false).texture != 0;
     };
-    for (const WidgetLayout::Entry& e : entries) {
+    auto drawWidget = [&](const WidgetLayout::Entry& e) {
         const Component* w = e.widget;
         const Rect r = e.rect;
         // Text placed by a parent, or a button's own caption, is centred; free text starts at the left.
@@ -274,7 +326,7 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             Fill({r.x, r.y, r.width * f, r.height}, image->color, sprites(image->spriteName, false).texture,
                  {0, 0, f, 1});
         } else if (const auto* sprite = dynamic_cast<const SpriteWidget*>(w)) {
-            if (sprite->spriteName.empty()) continue;
+            if (sprite->spriteName.empty()) return;
             const std::optional<FaceState> state = ButtonFace(owner);
             SpriteImage image;
             Color c = sprite->color;
@@ -324,50 +376,59 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             Fill({track.x + track.width * f - 4, r.y + r.height * 0.2f, 8, r.height * 0.6f}, Color::White());
         } else if (const auto* button = dynamic_cast<const Button*>(w)) {
             // A button with an image is drawn by its sprite (above), which is its face and its caption.
-            if (hasFace(owner)) continue;
+            if (hasFace(owner)) return;
             Fill(r, button->interactable ? kButton : kButtonOff);
             Frame(r, kPanelEdge);
             if (!hasText(e))
                 Text(font, button->sceneObject().name, Scaled(14, e.scale), r,
                      Faded(Color::White(), button->interactable), 1, 1);
         } else if (const auto* hold = dynamic_cast<const HoldButton*>(w)) {
-            if (hasFace(owner)) continue;
+            if (hasFace(owner)) return;
             Fill(r, !hold->interactable ? kButtonOff : hold->isHeld() ? kButtonHeld : kButton);
             Frame(r, kPanelEdge);
             if (!hasText(e))
                 Text(font, hold->sceneObject().name, Scaled(14, e.scale), r,
                      Faded(Color::White(), hold->interactable), 1, 1);
         }
-    }
+    };
+
+    // Panels of a positive sorting order (a loading veil) go over the immediate-mode interface as well.
+    std::size_t next = 0;
+    for (; next < entries.size() && entries[next].sortingOrder <= 0; ++next) drawWidget(entries[next]);
 
     if (const GuiState* gui = GuiState::Find(engine)) {
         for (const GuiState::Control& c : gui->lastRepaint()) {
             const int size = c.fontSize > 0 ? c.fontSize : GuiStyle::kDefaultFontSize;
-            const Color text = Faded(c.color, c.enabled);
-            const Color panel = Faded(kPanel * c.tint, c.enabled);
+            const Color fill = Faded(c.fill, c.enabled), edge = Faded(c.outline, c.enabled);
+            const Color shadow = Faded(c.textShadow, c.enabled);
             const Rect inner{c.rect.x + 3, c.rect.y + 3, c.rect.width - 6, c.rect.height - 6};
+            // Text over its shadow, one pixel down and to the right.
+            const auto text = [&](Rect r, int halign, int valign) {
+                Text(font, c.text, size, {r.x + 1, r.y + 1, r.width, r.height}, shadow, halign, valign);
+                Text(font, c.text, size, r, Faded(c.color, c.enabled), halign, valign);
+            };
             switch (c.kind) {
                 case GuiState::Kind::Label:
-                    Text(font, c.text, size, inner, text, 0, 0);
+                    text(inner, 0, 0);
                     break;
                 case GuiState::Kind::Button:
-                    Fill(c.rect, panel);
-                    Frame(c.rect, Faded(kPanelEdge * c.tint, c.enabled));
-                    Text(font, c.text, size, inner, text, 1, 1);
+                    Panel(c.rect, fill, edge, c.outlineWidth, c.cornerRadius);
+                    text(inner, 1, 1);
                     break;
                 case GuiState::Kind::Toggle: {
-                    const float box = std::min(c.rect.height - 4, 14.0f);
+                    const float box = std::min(c.rect.height - 4, 16.0f);
                     const Rect b{c.rect.x + 2, c.rect.y + (c.rect.height - box) / 2, box, box};
-                    Fill(b, panel);
-                    Frame(b, Faded(kPanelEdge * c.tint, c.enabled));
-                    if (c.value) Fill({b.x + 3, b.y + 3, b.width - 6, b.height - 6}, text);
-                    Text(font, c.text, size, {b.xMax() + 4, c.rect.y, c.rect.width - box - 6, c.rect.height},
-                         text, 0, 1);
+                    Panel(b, fill, edge, c.outlineWidth, c.cornerRadius);
+                    const float mark = c.outlineWidth + 2;
+                    if (c.value)
+                        Panel({b.x + mark, b.y + mark, b.width - 2 * mark, b.height - 2 * mark},
+                              Faded(c.color, c.enabled), {}, 0, c.cornerRadius - mark);
+                    text({b.xMax() + 4, c.rect.y, c.rect.width - box - 6, c.rect.height}, 0, 1);
                     break;
                 }
                 case GuiState::Kind::Box:
-                    Fill(c.rect, panel);
-                    Text(font, c.text, size, inner, text, 1, 0);
+                    Panel(c.rect, fill, edge, c.outlineWidth, c.cornerRadius);
+                    text(inner, 1, 0);
                     break;
                 case GuiState::Kind::Rect:
                     Fill(c.rect, Faded(c.color, c.enabled));
@@ -375,6 +436,7 @@ void GlOverlay::Draw(Engine& engine, FontAtlas& font, const SpriteTextures& spri
             }
         }
     }
+    for (; next < entries.size(); ++next) drawWidget(entries[next]);
     // A full-screen advert (or anything else covering the screen) goes over everything.
     if (const ScreenCover* cover = engine.GetSystem<ScreenCover>())
         if (const std::optional<ScreenCover::Card> card = cover->CoverCard(width, height)) {

@@ -52,6 +52,9 @@ private:
                       bool coverage);
     void Fill(Rect r, Color color, unsigned texture = 0, Rect uv = {0, 0, 1, 1}, float rotation = 0);
     void Frame(Rect r, Color color);
+    // A panel: `fill` inside an edge `outlineWidth` wide in `outline` (none at 0), its corners rounded by
+    // `radius` (square, with a one-pixel frame, at 0).
+    void Panel(Rect r, Color fill, Color outline, float outlineWidth, float radius);
     // Text in the rectangle; `halign` and `valign` 0 start, 1 centre, 2 end.
     void Text(FontAtlas& font, std::string_view text, int size, Rect r, Color color, int halign, int valign);
     // The part `fill` of the ellipse in `r`, clockwise from the start angle, showing `texture` as it lies

@@ -23,11 +23,15 @@ Engine* RequireEngine(std::string_view what) {
     return e;
 }
 
+// `held`: a press holds the control, which then shows its style's active fill.
 void Draw(const Pass& p, Kind kind, Rect rect, std::string_view text, const GuiStyle& style,
-          bool value = false) {
+          bool value = false, bool held = false) {
     if (p.event.type != GuiEventType::Repaint) return;
-    p.state.Record({kind, rect, std::string(text), p.state.color, style.normal.textColor * p.state.color,
-                    style.font, style.effectiveFontSize(), value, p.state.enabled});
+    const Color tint = p.state.color;
+    p.state.Record({kind, rect, std::string(text), tint, style.normal.textColor * tint, style.font,
+                    style.effectiveFontSize(), value, p.state.enabled,
+                    (held ? style.active : style.normal).fill * tint, style.outline * tint,
+                    style.outlineWidth, style.cornerRadius, style.textShadow * tint});
 }
 
 // Press and release handling shared by buttons and toggles; true in the pass of a click.
@@ -60,7 +64,7 @@ bool Gui::Button(Rect position, std::string_view text, const GuiStyle& style) {
     GuiState& s = GuiState::Of(*e);
     const Pass p{s, s.EnterPass(*e)};
     const int id = s.NextControlId(Kind::Button);
-    Draw(p, Kind::Button, position, text, style);
+    Draw(p, Kind::Button, position, text, style, false, s.hotControl() == id);
     return Clicked(p, id, position);
 }
 
@@ -70,7 +74,7 @@ bool Gui::Toggle(Rect position, bool value, std::string_view text, const GuiStyl
     GuiState& s = GuiState::Of(*e);
     const Pass p{s, s.EnterPass(*e)};
     const int id = s.NextControlId(Kind::Toggle);
-    Draw(p, Kind::Toggle, position, text, style, value);
+    Draw(p, Kind::Toggle, position, text, style, value, s.hotControl() == id);
     return Clicked(p, id, position) ? !value : value;
 }
 

@@ -31,6 +31,13 @@ public:
         int fontSize = 0;
         bool value = false;   // a toggle's state
         bool enabled = true;  // Gui's enabled flag when it was drawn
+        // The style's panel as drawn (times the tint): the fill of the state shown, its edge and corners,
+        // and the text's shadow.
+        Color fill = Color::Clear();
+        Color outline = Color::Clear();
+        float outlineWidth = 0;
+        float cornerRadius = 0;
+        Color textShadow = Color::Clear();
     };
 
     // Persist across passes and frames until changed, as in common engines: a component that tints its

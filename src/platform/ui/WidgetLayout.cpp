@@ -46,9 +46,11 @@ struct Walker {
         return r;
     }
 
-    void Visit(const SceneObject& o, const ScreenRect* inherited) {
+    void Visit(const SceneObject& o, const ScreenRect* inherited, int inheritedOrder) {
         const ScreenRect* own = o.GetComponent<ScreenRect>();
         const ScreenRect* placement = own && own->enabled() ? own : inherited;
+        const int order =
+            own && own->enabled() && own->sortingOrder != 0 ? own->sortingOrder : inheritedOrder;
         bool slotTaken = false;
         Rect slot;
         // An object's text goes after its other widgets, so a button's face never covers its caption.
@@ -63,11 +65,11 @@ struct Walker {
                                      : NextSlot(SlotHeight(o));
                     slotTaken = true;
                 }
-                out.push_back(
-                    {c.get(), slot, o.transform().eulerAngles().z, placement && placement != own, scale});
+                out.push_back({c.get(), slot, o.transform().eulerAngles().z, placement && placement != own,
+                               scale, order});
             }
         for (const Transform* child : o.transform().children())
-            if (child->sceneObject().activeSelf()) Visit(child->sceneObject(), placement);
+            if (child->sceneObject().activeSelf()) Visit(child->sceneObject(), placement, order);
     }
 };
 
@@ -90,17 +92,26 @@ std::vector<WidgetLayout::Entry> WidgetLayout::Compute(const Engine& engine) {
                   kColumnY * scale,
                   out};
     for (const SceneObject* root : engine.RootObjects())
-        if (root->activeSelf()) walker.Visit(*root, nullptr);
+        if (root->activeSelf()) walker.Visit(*root, nullptr, 0);
     return out;
 }
 
+std::vector<WidgetLayout::Entry> WidgetLayout::InDrawingOrder(std::vector<Entry> entries) {
+    const auto lower = [](const Entry& a, const Entry& b) { return a.sortingOrder < b.sortingOrder; };
+    // Most frames have no ordered panel showing: nothing to move.
+    if (!std::is_sorted(entries.begin(), entries.end(), lower))
+        std::stable_sort(entries.begin(), entries.end(), lower);
+    return entries;
+}
+
 const WidgetLayout::Entry* WidgetLayout::HitTest(const std::vector<Entry>& entries, float x, float y) {
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
-        if (!dynamic_cast<const Button*>(it->widget) && !dynamic_cast<const HoldButton*>(it->widget))
-            continue;
-        if (it->rect.Contains({x, y})) return &*it;
+    // The last drawn: the highest order, and the last in the list among equal orders.
+    const Entry* top = nullptr;
+    for (const Entry& e : entries) {
+        if (!dynamic_cast<const Button*>(e.widget) && !dynamic_cast<const HoldButton*>(e.widget)) continue;
+        if (e.rect.Contains({x, y}) && (!top || e.sortingOrder >= top->sortingOrder)) top = &e;
     }
-    return nullptr;
+    return top;
 }
 
 }  // namespace rc

@@ -22,6 +22,7 @@ public:
         float rotation = 0;  // degrees about the screen's normal, counter-clockwise (the object's z angle)
         bool inherited = false;  // placed by an ancestor's ScreenRect (a label on a button)
         float scale = 1;         // the interface's scale: text is drawn this much larger than its font size
+        int sortingOrder = 0;    // the ScreenRect order in force (its own or an ancestor's)
     };
 
     // The screen the scenes' interfaces are laid out for.
@@ -36,6 +37,8 @@ public:
     static constexpr float kColumnX = 10, kColumnY = 10, kColumnWidth = 240, kColumnGap = 4;
 
     static std::vector<Entry> Compute(const Engine& engine);
+    // The entries as they are drawn: by sorting order, lowest first, each order in dump-ui's order.
+    static std::vector<Entry> InDrawingOrder(std::vector<Entry> entries);
     // The topmost (last drawn) entry whose rectangle holds the point, among the widgets that take clicks
     // (Button and HoldButton); nullptr when none does.
     static const Entry* HitTest(const std::vector<Entry>& entries, float x, float y);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,10 +11,12 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/EngineSystem.h"
+#include "platform/scene/Gui.h"
 #include "platform/scene/RenderSystem.h"
 #include "platform/scene/RenderTexture.h"
 #include "platform/scene/ScreenCover.h"
 #include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScreenRect.h"
 #include "support/EngineFixture.h"
 
@@ -97,6 +100,63 @@ TEST_F(GlOverlayCoverTest, TheCoverDrawsOverTheWholeInterface) {
     Step();
     backend->DrawOverlay();
     EXPECT_EQ(At(100, 80).ToBytes(), pedalColour.ToBytes());
+}
+
+// Draws whatever immediate-mode interface the test gives it.
+class GuiPanel : public Component {
+public:
+    std::function<void()> draw;
+    void OnGUI() override {
+        if (draw) draw();
+    }
+};
+
+SceneObject& FullScreenImage(Engine& engine, const char* name, Color color, int sortingOrder) {
+    SceneObject& o = engine.CreateObject(name);
+    o.AddComponent<ScreenRect>([&](ScreenRect& r) {
+        r.size = {kWidth, kHeight};
+        r.sortingOrder = sortingOrder;
+    });
+    o.AddComponent<Image>().color = color;
+    return o;
+}
+
+TEST_F(GlOverlayCoverTest, APanelOfAHigherOrderVeilsLaterWidgetsAndTheImmediateModeInterface) {
+    // The veil comes first in the list, as the loading panel that outlives scenes does.
+    SceneObject& veil = FullScreenImage(*engine, "Veil", Color::Black(), 1);
+    FullScreenImage(*engine, "SceneWidget", Color::White(), 0);
+    engine->CreateObject("Gui").AddComponent<GuiPanel>().draw = [] { Gui::Button({100, 60, 50, 30}, ""); };
+    Step();
+    backend->DrawOverlay();
+    EXPECT_LT(Distance(At(40, 40), Color::Black()), 10) << "the scene's widget is under the veil";
+    EXPECT_LT(Distance(At(125, 75), Color::Black()), 10) << "so is the immediate-mode button";
+
+    veil.SetActive(false);
+    Step();
+    backend->DrawOverlay();
+    EXPECT_LT(Distance(At(40, 40), Color::White()), 10);
+}
+
+TEST_F(GlOverlayCoverTest, SkinnedButtonsAreRoundedOutlinedAndDarkerWhileHeld) {
+    constexpr Rect kButton(20, 20, 100, 40);
+    engine->CreateObject("Gui").AddComponent<GuiPanel>().draw = [] { Gui::Button(kButton, ""); };
+    Step();
+    backend->DrawOverlay();
+    const GuiStyle& skin = GuiStyle::Button();
+    ASSERT_GT(skin.cornerRadius, 2);
+    EXPECT_LT(Distance(At(20, 20), kBackground), 10) << "the corner is rounded off";
+    EXPECT_LT(Distance(At(70, 20), skin.outline), 10) << "the edge";
+    const Color up = At(70, 40);
+    EXPECT_LT(Distance(up, skin.normal.fill), 10);
+
+    // A press on the button holds it (origin bottom-left for the input); the frame's repaint comes before its
+    // pointer events, so the next frame shows it.
+    engine->input.SetPointer({70, kHeight - 40.0f});
+    engine->input.PressButton(0);
+    Step(2);
+    backend->DrawOverlay();
+    EXPECT_LT(Distance(At(70, 40), skin.active.fill), 10);
+    EXPECT_GT(Distance(At(70, 40), up), 30);
 }
 
 }  // namespace

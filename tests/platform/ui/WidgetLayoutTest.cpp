@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/ScreenRect.h"
@@ -104,6 +106,38 @@ TEST_F(WidgetLayoutTest, HitTestFindsTheTopmostControlUnderThePointer) {
         float x, y;
         Component* expected;
     } cases[] = {{10, 10, &below}, {75, 75, &above}, {120, 120, &above}, {300, 300, nullptr}};
+    for (const auto& c : cases) {
+        const WidgetLayout::Entry* hit = WidgetLayout::HitTest(entries, c.x, c.y);
+        EXPECT_EQ(hit ? hit->widget : nullptr, c.expected) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(WidgetLayoutTest, ASortingOrderLiftsAPanelAndItsChildrenOverLaterWidgetsButKeepsTheListOrder) {
+    // A veil made first (as a panel kept across scenes is), a button on it with a rectangle of its own and
+    // order 0 (it takes the veil's), then a scene's button under the same point, and one above the veil.
+    SceneObject& veil = Placed("Veil", {0, 1}, {0, 1}, {0, 0}, {400, 400});
+    veil.GetComponent<ScreenRect>()->sortingOrder = 5;
+    veil.AddComponent<TextLabel>();
+    Button& onVeil =
+        Placed("OnVeil", {0, 1}, {0, 1}, {0, 0}, {100, 100}, &veil.transform()).AddComponent<Button>();
+    Button& scene = Placed("Scene", {0, 1}, {0, 1}, {0, 0}, {100, 100}).AddComponent<Button>();
+    SceneObject& top = Placed("Top", {0, 1}, {0, 1}, {50, -50}, {100, 100});
+    top.GetComponent<ScreenRect>()->sortingOrder = 9;
+    Button& above = top.AddComponent<Button>();
+    const auto entries = WidgetLayout::Compute(*engine);
+    ASSERT_EQ(entries.size(), 4u);
+    // The list keeps dump-ui's order; drawing goes by order, the scene's button first.
+    EXPECT_EQ(entries[2].widget, &scene);
+    const auto drawn = WidgetLayout::InDrawingOrder(entries);
+    std::vector<const Component*> order;
+    for (const auto& e : drawn) order.push_back(e.widget);
+    EXPECT_EQ(order,
+              (std::vector<const Component*>{&scene, veil.GetComponent<TextLabel>(), &onVeil, &above}));
+    // Presses go to what is drawn on top.
+    const struct {
+        float x, y;
+        Component* expected;
+    } cases[] = {{10, 10, &onVeil}, {75, 75, &above}, {120, 120, &above}};
     for (const auto& c : cases) {
         const WidgetLayout::Entry* hit = WidgetLayout::HitTest(entries, c.x, c.y);
         EXPECT_EQ(hit ? hit->widget : nullptr, c.expected) << c.x << ", " << c.y;
