@@ -319,7 +319,7 @@ LauncherTruckModel::Launcher LauncherTruckModel::BuildLauncher(Engine& engine, S
         p.seed = 5;
     });
     afterburner.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(
-        ModelParts::Glow("Sparks", {1.0f, 0.75f, 0.3f, 0.9f}));
+        ModelParts::Puff("Sparks", {1.0f, 0.75f, 0.3f, 0.9f}));
     AudioSource& roar = afterburner.AddComponent<AudioSource>();
     roar.clip = engine.resources.LoadAudioClip("Sounds/rocket_fire");
     roar.loop = true;
@@ -342,7 +342,7 @@ LauncherTruckModel::Launcher LauncherTruckModel::BuildLauncher(Engine& engine, S
         p.worldSpace = true;  // it hangs in the air behind the flying rocket
     });
     smoke.AddComponent<ParticleSystemRenderer>().SetSharedMaterial(
-        ModelParts::Paint("Smoke", {0.78f, 0.78f, 0.76f, 0.55f}));
+        ModelParts::Puff("Smoke", {0.86f, 0.86f, 0.84f, 0.85f}));
     afterburner.SetActive(false);
     launcher.AddComponent<Animation>([](Animation& a) {
         a.clips = LauncherClips::Make();

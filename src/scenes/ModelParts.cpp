@@ -1,10 +1,14 @@
 #include "scenes/ModelParts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Log.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/MeshFilter.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Texture2D.h"
 #include "platform/services/MeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WheelVisuals.h"
@@ -22,6 +26,27 @@ std::shared_ptr<Material> ModelParts::Glow(const std::string& name, Color color)
     auto m = std::make_shared<Material>("Unlit/Color");
     m->name = name;
     m->SetColor(color);
+    return m;
+}
+
+std::shared_ptr<Material> ModelParts::Puff(const std::string& name, Color color) {
+    static const std::shared_ptr<Texture2D> puff = [] {
+        constexpr int kSize = 64;
+        auto t = std::make_shared<Texture2D>(kSize, kSize, TextureFormat::RGBA32);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+                const float r = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+                const float a = 1 - r * r * r;  // full in the middle, soft to the rim
+                t->SetPixel(x, y, {1, 1, 1, a});
+            }
+        t->Apply();
+        return t;
+    }();
+    auto m = std::make_shared<Material>("Unlit/Transparent");
+    m->name = name;
+    m->SetColor(color);
+    m->SetMainTexture(puff);
     return m;
 }
 

@@ -23,6 +23,9 @@ public:
     // A lit "Standard" material of one colour, and an unlit one for what glows (lamps, flames, screens).
     static std::shared_ptr<Material> Paint(const std::string& name, Color color);
     static std::shared_ptr<Material> Glow(const std::string& name, Color color);
+    // An unlit material for particles: a round puff, opaque in its middle and fading to nothing at its rim,
+    // in `color` (smoke, sparks).
+    static std::shared_ptr<Material> Puff(const std::string& name, Color color);
     // The builder's mesh, for sharing between every part that shows it. A part the builder refused is a
     // programming error: it is logged, and the mesh keeps the parts that were made.
     static std::shared_ptr<Mesh> Finish(const MeshBuilder& builder);
