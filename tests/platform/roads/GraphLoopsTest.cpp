@@ -45,6 +45,14 @@ protected:
         return out;
     }
 
+    // The graph's cell objects in the engine, in the order they were made: none left behind.
+    std::vector<std::string> CellObjects(const Graph& g) const {
+        std::vector<std::string> out;
+        for (SceneObject* o : engine->FindObjectsWithTag(g.cellTag))
+            if (o->transform().parent() == &g.transform()) out.push_back(o->name);
+        return out;
+    }
+
     static std::vector<std::string> Describe(const std::vector<GraphCycle>& cycles) {
         std::vector<std::string> out;
         for (const GraphCycle& cycle : cycles) {
@@ -101,7 +109,7 @@ protected:
         for (int step = 0; step < edits; ++step) {
             const std::vector<GraphNode*> nodes = liveNodes(*graph);
             // Weighted towards connecting and moving, so that loops keep coming and going.
-            const int kind = random.Range(0, 8);
+            const int kind = random.Range(0, 9);
             std::string what;
             bool done = false, doneKept = false;
             if (kind == 0 || nodes.size() < 3) {
@@ -143,6 +151,21 @@ protected:
                 Ref<GraphNode> ref = node, refKept = kept->FindNode(node->name());
                 done = graph->MoveNode(ref, to);
                 doneKept = kept->MoveNode(refKept, to);
+            } else if (kind == 7 && !graph->roads().empty()) {
+                // A road bent through a point beside its middle, as the designer's road handles do.
+                const auto& roads = graph->roads();
+                Road* road =
+                    roads[static_cast<size_t>(random.Range(0, static_cast<int>(roads.size())))].Get();
+                const Vector3 a = road->startNode->position(), b = road->endNode->position();
+                const Vector3 bend =
+                    (a + b) * 0.5f + Vector3{random.Range(-3.0f, 3.0f), 0, random.Range(-3.0f, 3.0f)};
+                what = "reshape " + road->sceneObject().name;
+                Road* twin = kept->FindRoad(road->sceneObject().name);
+                for (auto [g, r] : {std::pair{graph, road}, std::pair{kept, twin}}) {
+                    r->Replot({a, bend, b});
+                    if (!g->cells().empty()) g->UpdateRoadCell(*r);
+                }
+                done = doneKept = true;
             } else {
                 GraphNode* node = nodes[static_cast<size_t>(random.Range(0, static_cast<int>(nodes.size())))];
                 what = "delete " + node->name();
@@ -159,6 +182,7 @@ protected:
             ASSERT_EQ(LinesSince(mark), referenceLines) << "step " << step << ": " << what;
             std::vector<std::string> now = Describe(*graph);
             ASSERT_EQ(Describe(*kept), now) << "step " << step << ": " << what;
+            ASSERT_EQ(CellObjects(*kept), CellObjects(*graph)) << "step " << step << ": " << what;
             if (now != before) ++changes;
             before = std::move(now);
             // The kept loops are those a full search finds, in its order.
