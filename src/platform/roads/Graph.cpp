@@ -571,6 +571,7 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
         c.listedIn_ = this;
         c.cycle = cycle;
         c.key = std::move(key);
+        c.keyHash_ = std::hash<std::string_view>{}(c.key);
         c.randomColor = colour;
     });
 }
@@ -739,12 +740,18 @@ void Graph::LinkCells() {
     auto& faces = loops_.faces();
     cellsLinked_ = false;
     cellKeyHashes_.clear();
+    cellOrders_.clear();
+    cellKeyStdHashes_.clear();
     if (cells_.size() != faces.size()) return;
     size_t i = 0;
     for (auto& [order, face] : faces) {
         Cell* cell = cells_[i++].Get();
         face.cell = cell;
-        if (!cell || ++cellKeyHashes_[Hash(cell->key)] > 1) return;
+        cellOrders_.push_back(order);
+        if (cell) cellKeyStdHashes_.push_back(cell->keyHash_);
+        if (!cell || cell->keyHash_ != std::hash<std::string_view>{}(cell->key) ||
+            ++cellKeyHashes_[Hash(cell->key)] > 1)
+            return;
     }
     cellsLinked_ = true;
 }
@@ -776,6 +783,8 @@ void Graph::UpdateCellsFromLoops() {
         if (!cells_.empty()) ClearCells();
         cellsLinked_ = true;
         cellKeyHashes_.clear();
+        cellOrders_.clear();
+        cellKeyStdHashes_.clear();
         return;
     }
     if (traced || !cellsLinked_ || cells_.size() + added.size() != faces.size() + removed.size())
@@ -845,20 +854,42 @@ void Graph::UpdateCellsFromLoops() {
         loop.face->cell = cell;
     }
     if (std::find(claimed.begin(), claimed.end(), false) != claimed.end()) {
-        // Cells of gone loops go in the order UpdateCells removes them in: that of a map from key to cell
-        // that held every cell.
-        std::unordered_map<std::string, Cell*> all;
+        // Cells of gone loops go in the order UpdateCells removes them in (destruction order reaches the
+        // object table's ids and the physics world): that of a map from key to cell that held every cell.
+        // Its order follows from the keys' hashes and the order they went in, so a map keyed by the cells'
+        // places in the list with their keys' hashes (kept beside the list) has it too: the keys all differ.
+        struct KeyHash {
+            const std::vector<size_t>* hashes;
+            size_t operator()(size_t place) const { return (*hashes)[place]; }
+        };
+        std::unordered_map<size_t, Cell*, KeyHash> all(0, KeyHash{&cellKeyStdHashes_});
         all.reserve(cells_.size());
-        for (const Ref<Cell>& c : cells_) all.emplace(c->key, c.Get());
-        std::unordered_set<const Cell*> going;
-        for (size_t i = 0; i < removed.size(); ++i)
-            if (!claimed[i]) going.insert(removed[i].cell.Get());
-        for (auto& [key, cell] : all)
-            if (going.count(cell)) engine().DestroyImmediate(cell->sceneObject());
+        for (size_t i = 0; i < cells_.size(); ++i) all.emplace(i, nullptr);
+        for (size_t i = 0; i < removed.size(); ++i) {
+            if (claimed[i]) continue;
+            const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), removed[i].order);
+            if (at != cellOrders_.end() && *at == removed[i].order)
+                all[static_cast<size_t>(at - cellOrders_.begin())] = removed[i].cell.Get();
+        }
+        for (auto& [place, cell] : all)
+            if (cell) engine().DestroyImmediate(cell->sceneObject());
     }
-    cells_.clear();
-    cells_.reserve(faces.size());
-    for (const auto& [order, face] : faces) cells_.push_back(face.cell);
+    // The list in loop order: out with the gone loops' cells, in with the new loops' at their places.
+    for (const LoopTracker::Face& face : removed) {
+        const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), face.order);
+        if (at == cellOrders_.end() || *at != face.order) continue;  // not while linked
+        const std::ptrdiff_t place = at - cellOrders_.begin();
+        cells_.erase(cells_.begin() + place);
+        cellKeyStdHashes_.erase(cellKeyStdHashes_.begin() + place);
+        cellOrders_.erase(at);
+    }
+    for (const NewLoop& loop : fresh) {
+        const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), loop.face->order);
+        const std::ptrdiff_t place = at - cellOrders_.begin();
+        cells_.insert(cells_.begin() + place, loop.face->cell);
+        cellKeyStdHashes_.insert(cellKeyStdHashes_.begin() + place, loop.face->cell->keyHash_);
+        cellOrders_.insert(at, loop.face->order);
+    }
 }
 
 void Graph::ClearCells() {

@@ -167,6 +167,9 @@ private:
     // in cellKeyHashes_); otherwise the next update gives UpdateCells every loop.
     bool cellsLinked_ = false;
     std::unordered_map<uint64_t, int> cellKeyHashes_;
+    // Beside cells_ while linked: each cell's loop order and the std::hash of its key.
+    std::vector<uint64_t> cellOrders_;
+    std::vector<size_t> cellKeyStdHashes_;
     uint64_t roadOrder_ = 0;
     // Nodes by position and roads by bounds, kept up to date by every operation that makes, moves or removes
     // them (nodes move only through MoveNode).
