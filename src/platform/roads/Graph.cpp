@@ -724,6 +724,7 @@ bool Graph::TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint
     const bool traced = loopsStale_;
     if (traced) {
         loops_.Clear();
+        loops_.Reserve(roads_.size(), masterNodes_.size());
         for (const Ref<Road>& r : roads_)
             if (Road* road = r.Get()) put(*road);
     } else {

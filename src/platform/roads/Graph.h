@@ -94,9 +94,9 @@ public:
     void UpdateCells(const std::vector<GraphCycle>& cycles);
     // The same as UpdateCells(FindCycles()), or ClearCells() when there is no loop, but it finds again only
     // the loops next to the roads that changed since its last call (a road made, removed or replotted) and
-    // visits only their cells. The first call, and one after more than a quarter of the roads changed, does
-    // the full search. Nodes are expected to move only through MoveNode and roads to change their points or
-    // width only through Road::Replot.
+    // visits only their cells. The first call, and one after more than a quarter of the roads (and more than
+    // 64) changed, does the full search. Nodes are expected to move only through MoveNode and roads to change
+    // their points or width only through Road::Replot.
     void UpdateCellsFromLoops();
     void ClearCells();
     void ChangeNodeScale(float scale);
@@ -134,6 +134,7 @@ private:
     bool TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint64_t>& added);
     // Gives every kept loop the cell UpdateCells gave it (cells_ in loop order), when that is one each.
     void LinkCells();
+    // UpdateCells given every kept loop, then LinkCells.
     void UpdateCellsOfLoops();
     // A road filed in the index was replotted: file it over its new bounds.
     void RoadReplotted(Road& road);

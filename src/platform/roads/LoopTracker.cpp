@@ -13,6 +13,18 @@ void LoopTracker::Clear() {
     *this = LoopTracker();
 }
 
+void LoopTracker::Reserve(size_t roads, size_t nodes) {
+    edges_.reserve(roads);
+    live_.reserve(roads);
+    next_.reserve(2 * roads);
+    orbit_.reserve(2 * roads);
+    seeds_.reserve(2 * roads);
+    roadSlots_.reserve(roads);
+    nodes_.reserve(nodes);
+    nodeSlots_.reserve(nodes);
+    dirtyNodes_.reserve(nodes);
+}
+
 int LoopTracker::NodeSlot(GraphNode* node) {
     const auto [it, fresh] = nodeSlots_.try_emplace(node, 0);
     if (!fresh) return it->second;

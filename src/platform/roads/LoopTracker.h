@@ -40,6 +40,8 @@ public:
     };
 
     void Clear();
+    // Room for that many roads and nodes, before putting in a whole graph.
+    void Reserve(size_t roads, size_t nodes);
     // Puts the road in (or again, with new geometry). `order` grows with the road's place in the graph's
     // list.
     void Put(Road& road, uint64_t order, const Geometry& geometry);
