@@ -5,8 +5,11 @@
 // Boost's graph is built outside the timed loop (only the embedding and the traversal are timed); ours builds
 // everything it needs from the two arrays inside it.
 //
-// Graph: FindCycles alone, and the designer's step after an edit (move a node, FindCycles, UpdateCells),
-// which must stay under 16 ms on the 30 x 30 city, and a full rebuild of every cell from none.
+// Graph: FindCycles alone, and the designer's step after an edit (move a node, or take a road away and put
+// it back; then the loops and cells brought up to date as the designer does), which must stay under 4 ms on
+// the 100 x 100 city, and a full rebuild of every cell from none. The designer's step is
+// Graph::UpdateCellsFromLoops where the graph has it and UpdateCells(FindCycles()) otherwise, so that the
+// same source measures builds from before it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -24,6 +28,7 @@
 #include "platform/roads/Graph.h"
 #include "platform/roads/GraphNode.h"
 #include "platform/roads/PlanarFaces.h"
+#include "platform/roads/Road.h"
 #include "platform/scene/Engine.h"
 
 namespace {
@@ -182,6 +187,19 @@ void BM_FacesBoostGraph(benchmark::State& state) {
     state.counters["faces"] = static_cast<double>(ours.size());
 }
 
+// The designer's step after an edit.
+template <class G>
+auto UpdateLoopsAndCells(G& graph, int) -> decltype(graph.UpdateCellsFromLoops()) {
+    graph.UpdateCellsFromLoops();
+}
+template <class G>
+void UpdateLoopsAndCells(G& graph, long) {
+    graph.UpdateCells(graph.FindCycles());
+}
+void UpdateLoopsAndCells(rc::Graph& graph) {
+    UpdateLoopsAndCells(graph, 0);
+}
+
 // One engine with a grid city in its graph, kept while the benchmarks of one size run (one engine may exist
 // at a time, so the next size replaces it).
 struct City {
@@ -232,11 +250,31 @@ void BM_EditThenUpdateCells(benchmark::State& state) {
     rc::Ref<rc::GraphNode> node = city.middle;
     const rc::Vector3 home = node->position();
     bool out = false;
+    UpdateLoopsAndCells(*city.graph);
     for (auto _ : state) {
         out = !out;
         if (!city.graph->MoveNode(node, home + rc::Vector3{out ? 0.5f : 0.0f, 0, 0}))
             return state.SkipWithError("the move was refused");
-        city.graph->UpdateCells(city.graph->FindCycles());
+        UpdateLoopsAndCells(*city.graph);
+    }
+    if (!city.complete()) state.SkipWithError("cells were lost");
+}
+
+// An edit that changes the loops: a road at the middle node taken away (two cells become one) and made
+// again (one becomes two), the loops and cells brought up to date after each.
+void BM_ReconnectThenUpdateCells(benchmark::State& state) {
+    City& city = CityOf(static_cast<int>(state.range(0)));
+    if (!city.complete()) return state.SkipWithError("the grid city is incomplete");
+    UpdateLoopsAndCells(*city.graph);
+    for (auto _ : state) {
+        rc::Road* road = city.middle->roads.front().Get();
+        rc::GraphNode* a = road->startNode.Get();
+        rc::GraphNode* b = road->endNode.Get();
+        const std::string name = road->sceneObject().name;
+        city.graph->DestroyRoad(name);
+        UpdateLoopsAndCells(*city.graph);
+        if (!city.graph->ConnectNodes(a, b, 8, 10, 12)) return state.SkipWithError("the road was refused");
+        UpdateLoopsAndCells(*city.graph);
     }
     if (!city.complete()) state.SkipWithError("cells were lost");
 }
@@ -260,12 +298,15 @@ BENCHMARK(BM_FacesBoostGraph)->Arg(10)->Arg(30)->Arg(100)->Unit(benchmark::kMicr
 // Sizes in order, so that each city is built once.
 BENCHMARK(BM_FindCycles)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditThenUpdateCells)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconnectThenUpdateCells)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildAllCells)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindCycles)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditThenUpdateCells)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconnectThenUpdateCells)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildAllCells)->Arg(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindCycles)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditThenUpdateCells)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconnectThenUpdateCells)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildAllCells)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

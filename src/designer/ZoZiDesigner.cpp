@@ -516,11 +516,7 @@ void ZoZiDesigner::UpdateNodeScales() {
 void ZoZiDesigner::UpdateSideWalk() {
     Graph* g = graph.Get();
     if (!g) return;
-    const std::vector<GraphCycle> cycles = g->FindCycles();
-    if (!cycles.empty())
-        g->UpdateCells(cycles);
-    else if (!g->cells().empty())
-        g->ClearCells();
+    g->UpdateCellsFromLoops();
 }
 
 void ZoZiDesigner::UpdateCellHeights() {

@@ -81,6 +81,7 @@ private:
 
     bool generated_ = false;
     bool graphicsVisible_ = true;
+    size_t keyHash_ = 0;   // std::hash of the key, as the graph made it
     Ref<Graph> listedIn_;  // the graph whose cell list holds this cell
 };
 

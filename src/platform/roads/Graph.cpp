@@ -216,6 +216,28 @@ void Graph::FileRoad(Road& road) {
 
 void Graph::RoadReplotted(Road& road) {
     if (index_.HasRoad(road)) FileRoad(road);
+    NoteRoad(road);
+}
+
+void Graph::NoteRoad(Road& road) {
+    if (loopsStale_) return;
+    // Past a quarter of the roads the next search traces every face anyway.
+    if (changedRoads_.size() > std::max<size_t>(64, roads_.size() / 4)) {
+        loopsStale_ = true;
+        changedRoads_.clear();
+        return;
+    }
+    changedRoads_.emplace_back(road);
+}
+
+void Graph::RoadGone(const Road& road) {
+    ListedGone();
+    loops_.Remove(road);
+}
+
+void Graph::NodeGone(const GraphNode& node) {
+    ListedGone();
+    loops_.RemoveNode(node);
 }
 
 GraphNode* Graph::NewNode(Vector3 position, float scale) {
@@ -357,7 +379,9 @@ bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLen
     a->roads.emplace_back(road);
     b->roads.emplace_back(road);
     roads_.emplace_back(road);
+    road.order_ = roadOrder_++;
     FileRoad(road);
+    NoteRoad(road);
     return true;
 }
 
@@ -368,6 +392,7 @@ void Graph::DestroyRoadObject(Road& road) {
     }
     std::erase_if(roads_, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
     index_.RemoveRoad(road);
+    loops_.Remove(road);
     engine().DestroyImmediate(road.sceneObject());
 }
 
@@ -458,6 +483,19 @@ bool Graph::DestroyRoad(std::string_view name) {
     return true;
 }
 
+LoopTracker::Geometry Graph::LoopGeometry(Road& road, Vector3 start, Vector3 end) {
+    const size_t m = std::max<size_t>(road.points.size(), 2);
+    double area = 0;
+    Vector3 previous = start;
+    for (size_t j = 1; j < m; ++j) {
+        const Vector3 p = LinePoint(road, j, start, end);
+        area += 0.5 * (static_cast<double>(previous.x) * p.z - static_cast<double>(p.x) * previous.z);
+        previous = p;
+    }
+    return {road.startNode.Get(), road.endNode.Get(), Leaving(start, LinePoint(road, 1, start, end)),
+            Leaving(end, LinePoint(road, m - 2, start, end)), area};
+}
+
 std::vector<GraphCycle> Graph::FindCycles() const {
     std::vector<const GraphNode*> nodes;
     std::vector<Vector3> positions;
@@ -492,21 +530,14 @@ std::vector<GraphCycle> Graph::FindCycles() const {
         if (!road) continue;
         const int a = indexOf(road->startNode.Get()), b = indexOf(road->endNode.Get());
         if (a < 0 || b < 0 || a == b) continue;
-        const Vector3 start = positions[static_cast<size_t>(a)], end = positions[static_cast<size_t>(b)];
-        const size_t m = std::max<size_t>(road->points.size(), 2);
-        double area = 0;
-        Vector3 previous = start;
-        for (size_t j = 1; j < m; ++j) {
-            const Vector3 p = LinePoint(*road, j, start, end);
-            area += 0.5 * (static_cast<double>(previous.x) * p.z - static_cast<double>(p.x) * previous.z);
-            previous = p;
-        }
+        const LoopTracker::Geometry geometry = LoopGeometry(
+            const_cast<Road&>(*road), positions[static_cast<size_t>(a)], positions[static_cast<size_t>(b)]);
         edges.push_back({a, b});
         edgeRoads.push_back(road);
-        directions.push_back(Leaving(start, LinePoint(*road, 1, start, end)));
-        directions.push_back(Leaving(end, LinePoint(*road, m - 2, start, end)));
-        areas.push_back(area);
-        areas.push_back(-area);
+        directions.push_back(geometry.leavingStart);
+        directions.push_back(geometry.leavingEnd);
+        areas.push_back(geometry.area);
+        areas.push_back(-geometry.area);
     }
     std::vector<GraphCycle> cycles;
     const PlanarFaces::FaceList& faces = faceFinder_.Find(points, edges, directions, areas);
@@ -540,6 +571,7 @@ Cell& Graph::CreateCell(const GraphCycle& cycle, std::string key) {
         c.listedIn_ = this;
         c.cycle = cycle;
         c.key = std::move(key);
+        c.keyHash_ = std::hash<std::string_view>{}(c.key);
         c.randomColor = colour;
     });
 }
@@ -674,9 +706,195 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         for (auto& [key, cell] : gone) engine().DestroyImmediate(cell->sceneObject());
     }
     cells_ = std::move(kept);
+    cellsLinked_ = false;
+}
+
+bool Graph::TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint64_t>& added) {
+    // A road is in the search when it joins two different live nodes of this graph, as in FindCycles.
+    auto put = [&](Road& road) {
+        GraphNode* a = road.startNode.Get();
+        GraphNode* b = road.endNode.Get();
+        if (road.filedIn_.Get() != this || !a || !b || a == b || a->listedIn_.Get() != this ||
+            b->listedIn_.Get() != this) {
+            loops_.Remove(road);
+            return;
+        }
+        loops_.Put(road, road.order_, LoopGeometry(road, a->position(), b->position()));
+    };
+    const bool traced = loopsStale_;
+    if (traced) {
+        loops_.Clear();
+        loops_.Reserve(roads_.size(), masterNodes_.size());
+        for (const Ref<Road>& r : roads_)
+            if (Road* road = r.Get()) put(*road);
+    } else {
+        for (const Ref<Road>& r : changedRoads_)
+            if (Road* road = r.Get()) put(*road);
+    }
+    changedRoads_.clear();
+    loopsStale_ = false;
+    loops_.Update(removed, added);
+    return traced;
+}
+
+void Graph::LinkCells() {
+    auto& faces = loops_.faces();
+    cellsLinked_ = false;
+    cellKeyHashes_.clear();
+    cellOrders_.clear();
+    cellKeyStdHashes_.clear();
+    if (cells_.size() != faces.size()) return;
+    size_t i = 0;
+    for (auto& [order, face] : faces) {
+        Cell* cell = cells_[i++].Get();
+        face.cell = cell;
+        cellOrders_.push_back(order);
+        if (cell) cellKeyStdHashes_.push_back(cell->keyHash_);
+        if (!cell || cell->keyHash_ != std::hash<std::string_view>{}(cell->key) ||
+            ++cellKeyHashes_[Hash(cell->key)] > 1)
+            return;
+    }
+    cellsLinked_ = true;
+}
+
+void Graph::UpdateCellsOfLoops() {
+    std::vector<GraphCycle> cycles;
+    cycles.reserve(loops_.faces().size());
+    for (const auto& [order, face] : loops_.faces()) cycles.push_back(face.cycle);
+    UpdateCells(cycles);
+    LinkCells();
+}
+
+void Graph::UpdateCellsFromLoops() {
+    EnsureReady();  // also before Awake, inside a scene build
+    Compact();
+    if (listOwner_ != this) {  // a copy hears nothing of its roads' changes
+        const std::vector<GraphCycle> cycles = FindCycles();
+        if (!cycles.empty())
+            UpdateCells(cycles);
+        else if (!cells_.empty())
+            ClearCells();
+        return;
+    }
+    std::vector<LoopTracker::Face> removed;
+    std::vector<uint64_t> added;
+    const bool traced = TrackLoops(removed, added);
+    auto& faces = loops_.faces();
+    if (faces.empty()) {
+        if (!cells_.empty()) ClearCells();
+        cellsLinked_ = true;
+        cellKeyHashes_.clear();
+        cellOrders_.clear();
+        cellKeyStdHashes_.clear();
+        return;
+    }
+    if (traced || !cellsLinked_ || cells_.size() + added.size() != faces.size() + removed.size())
+        return UpdateCellsOfLoops();
+
+    // The new loops' keys (node names from the smallest, each followed by "|"). A key whose hash another
+    // cell has could name a cell that stays: UpdateCells, given every loop, sorts that out.
+    struct NewLoop {
+        LoopTracker::Face* face;
+        std::string key;
+        uint64_t hash;
+    };
+    std::vector<NewLoop> fresh;
+    fresh.reserve(added.size());
+    for (const LoopTracker::Face& face : removed) {
+        const Cell* cell = face.cell.Get();
+        if (!cell) return UpdateCellsOfLoops();
+        if (const auto it = cellKeyHashes_.find(Hash(cell->key));
+            it != cellKeyHashes_.end() && --it->second == 0)
+            cellKeyHashes_.erase(it);
+    }
+    for (uint64_t order : added) {
+        LoopTracker::Face& face = loops_.face(order);
+        const std::vector<Ref<GraphNode>>& nodes = face.cycle.nodes;
+        const size_t n = nodes.size();
+        size_t first = 0;
+        for (size_t i = 1; i < n; ++i)
+            if (nodes[i]->name() < nodes[first]->name()) first = i;
+        std::string key;
+        for (size_t i = 0; i < n; ++i) key += nodes[(first + i) % n]->name() + "|";
+        const uint64_t hash = Hash(key);
+        if (!cellKeyHashes_.try_emplace(hash, 1).second) return UpdateCellsOfLoops();
+        fresh.push_back({&face, std::move(key), hash});
+    }
+
+    // In loop order, as UpdateCells goes: a new loop takes the cell of a gone loop with its key, or a new
+    // one.
+    std::vector<bool> claimed(removed.size(), false);
+    std::vector<Vector3> outline;
+    std::vector<float> widths;
+    for (NewLoop& loop : fresh) {
+        const GraphCycle& cycle = loop.face->cycle;
+        Cell* cell = nullptr;
+        for (size_t i = 0; i < removed.size() && !cell; ++i) {
+            Cell* candidate = removed[i].cell.Get();
+            if (claimed[i] || candidate->key != loop.key) continue;
+            claimed[i] = true;
+            cell = candidate;
+            cell->cycle = cycle;
+        }
+        if (!cell) {
+            cell = &CreateCell(cycle, std::move(loop.key));
+            cell->SetGraphicsVisible(cellGraphics_);
+        }
+        outline.clear();
+        widths.clear();
+        for (size_t i = 0; i < cycle.nodes.size(); ++i) {
+            const Road& road = *cycle.roads[i];
+            const Vector3 start = road.startNode->position(), end = road.endNode->position();
+            const size_t m = std::max<size_t>(road.points.size(), 2);
+            for (size_t k = 0; k + 1 < m; ++k) {
+                outline.push_back(LinePoint(road, cycle.forward[i] ? k : m - 1 - k, start, end));
+                widths.push_back(road.width);
+            }
+        }
+        if (cell->outline != outline || cell->outlineWidths != widths) cell->SetOutline(outline, widths);
+        loop.face->cell = cell;
+    }
+    if (std::find(claimed.begin(), claimed.end(), false) != claimed.end()) {
+        // Cells of gone loops go in the order UpdateCells removes them in (destruction order reaches the
+        // object table's ids and the physics world): that of a map from key to cell that held every cell.
+        // Its order follows from the keys' hashes and the order they went in, so a map keyed by the cells'
+        // places in the list with their keys' hashes (kept beside the list) has it too: the keys all differ.
+        struct KeyHash {
+            const std::vector<size_t>* hashes;
+            size_t operator()(size_t place) const { return (*hashes)[place]; }
+        };
+        std::unordered_map<size_t, Cell*, KeyHash> all(0, KeyHash{&cellKeyStdHashes_});
+        all.reserve(cells_.size());
+        for (size_t i = 0; i < cells_.size(); ++i) all.emplace(i, nullptr);
+        for (size_t i = 0; i < removed.size(); ++i) {
+            if (claimed[i]) continue;
+            const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), removed[i].order);
+            if (at != cellOrders_.end() && *at == removed[i].order)
+                all[static_cast<size_t>(at - cellOrders_.begin())] = removed[i].cell.Get();
+        }
+        for (auto& [place, cell] : all)
+            if (cell) engine().DestroyImmediate(cell->sceneObject());
+    }
+    // The list in loop order: out with the gone loops' cells, in with the new loops' at their places.
+    for (const LoopTracker::Face& face : removed) {
+        const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), face.order);
+        if (at == cellOrders_.end() || *at != face.order) continue;  // not while linked
+        const std::ptrdiff_t place = at - cellOrders_.begin();
+        cells_.erase(cells_.begin() + place);
+        cellKeyStdHashes_.erase(cellKeyStdHashes_.begin() + place);
+        cellOrders_.erase(at);
+    }
+    for (const NewLoop& loop : fresh) {
+        const auto at = std::lower_bound(cellOrders_.begin(), cellOrders_.end(), loop.face->order);
+        const std::ptrdiff_t place = at - cellOrders_.begin();
+        cells_.insert(cells_.begin() + place, loop.face->cell);
+        cellKeyStdHashes_.insert(cellKeyStdHashes_.begin() + place, loop.face->cell->keyHash_);
+        cellOrders_.insert(at, loop.face->order);
+    }
 }
 
 void Graph::ClearCells() {
+    cellsLinked_ = false;
     std::vector<Ref<Cell>> cells = std::move(cells_);
     cells_.clear();
     for (const Ref<Cell>& c : cells)
@@ -694,8 +912,13 @@ void Graph::UpdateRoadCell(Road& road) {
             borders = true;
         cycles.push_back(cell->cycle);
     }
-    // The loops themselves are unchanged by a reshape; UpdateCells remakes those whose outline moved.
-    if (borders) UpdateCells(cycles);
+    // The loops themselves are unchanged by a reshape; UpdateCells remakes those whose outline moved. The
+    // cells stay those of the kept loops, in their order.
+    if (!borders) return;
+    const bool linked = cellsLinked_;
+    const std::vector<Ref<Cell>> before = cells_;
+    UpdateCells(cycles);
+    cellsLinked_ = linked && cells_ == before;
 }
 
 void Graph::ChangeNodeScale(float scale) {
@@ -752,7 +975,9 @@ bool Graph::AddRoad(SceneObject& roadObject) {
         }
     }
     roads_.emplace_back(road);
+    road->order_ = roadOrder_++;
     FileRoad(*road);
+    NoteRoad(*road);
     std::erase_if(addedRoads_, [](const Ref<Road>& r) { return !r; });
     addedRoads_.emplace_back(road);
     return true;
@@ -770,6 +995,10 @@ void Graph::ClearGraph() {
         if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
     addedRoads_.clear();
     index_.Clear();
+    loops_.Clear();
+    changedRoads_.clear();
+    loopsStale_ = true;
+    cellsLinked_ = false;
     nodeCounter = 0;
     cellCounter_ = 0;
 }

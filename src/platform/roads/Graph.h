@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -10,6 +11,7 @@
 #include "platform/roads/GraphCycle.h"
 #include "platform/roads/GraphDesigner.h"
 #include "platform/roads/GraphIndex.h"
+#include "platform/roads/LoopTracker.h"
 #include "platform/roads/PlanarFaces.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
@@ -90,6 +92,12 @@ public:
     // One cell per loop: cells of loops that still exist keep their parameters and are remade only when
     // their outline changed; cells of loops that are gone are removed.
     void UpdateCells(const std::vector<GraphCycle>& cycles);
+    // The same as UpdateCells(FindCycles()), or ClearCells() when there is no loop, but it finds again only
+    // the loops next to the roads that changed since its last call (a road made, removed or replotted) and
+    // visits only their cells. The first call, and one after more than a quarter of the roads (and more than
+    // 64) changed, does the full search. Nodes are expected to move only through MoveNode and roads to change
+    // their points or width only through Road::Replot.
+    void UpdateCellsFromLoops();
     void ClearCells();
     void ChangeNodeScale(float scale);
     void HideNodeGraphics() { SetNodeGraphics(false); }
@@ -115,6 +123,19 @@ private:
     // A node, road or cell this graph lists is being destroyed: its entry will read as empty, so the next
     // Compact has something to remove.
     void ListedGone() { listGaps_ = true; }
+    // A road or node this graph lists is being destroyed (by any path): it leaves the kept loops too.
+    void RoadGone(const Road& road);
+    void NodeGone(const GraphNode& node);
+    // Notes a road made, taken in or replotted, for the next UpdateCellsFromLoops.
+    void NoteRoad(Road& road);
+    // The geometry a loop search reads from a connected road.
+    static LoopTracker::Geometry LoopGeometry(Road& road, Vector3 start, Vector3 end);
+    // The kept loops brought up to date; true when they were traced from none.
+    bool TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint64_t>& added);
+    // Gives every kept loop the cell UpdateCells gave it (cells_ in loop order), when that is one each.
+    void LinkCells();
+    // UpdateCells given every kept loop, then LinkCells.
+    void UpdateCellsOfLoops();
     // A road filed in the index was replotted: file it over its new bounds.
     void RoadReplotted(Road& road);
     void FileNode(GraphNode& node);
@@ -138,6 +159,19 @@ private:
     std::shared_ptr<Mesh> nodeMesh_;
     // Keeps its buffers from one search for loops to the next.
     mutable PlanarFaces faceFinder_;
+    // The loops kept from the last UpdateCellsFromLoops, the roads changed since, and whether the kept loops
+    // must be traced from none (first call, cleared graph).
+    LoopTracker loops_;
+    std::vector<Ref<Road>> changedRoads_;
+    bool loopsStale_ = true;
+    // Whether cells_ holds exactly the kept loops' cells, in their order, with keys of distinct hashes (kept
+    // in cellKeyHashes_); otherwise the next update gives UpdateCells every loop.
+    bool cellsLinked_ = false;
+    std::unordered_map<uint64_t, int> cellKeyHashes_;
+    // Beside cells_ while linked: each cell's loop order and the std::hash of its key.
+    std::vector<uint64_t> cellOrders_;
+    std::vector<size_t> cellKeyStdHashes_;
+    uint64_t roadOrder_ = 0;
     // Nodes by position and roads by bounds, kept up to date by every operation that makes, moves or removes
     // them (nodes move only through MoveNode).
     GraphIndex index_;

@@ -8,7 +8,7 @@
 namespace rc {
 
 GraphNode::~GraphNode() {
-    if (Graph* g = listedIn_.Get()) g->ListedGone();
+    if (Graph* g = listedIn_.Get()) g->NodeGone(*this);
 }
 
 void GraphNode::Settings(SettingList<GraphNode>& s) {

@@ -51,7 +51,7 @@ std::shared_ptr<Mesh> Ribbon(const std::vector<Vector3>& points, float width, co
 }  // namespace
 
 Road::~Road() {
-    if (Graph* g = filedIn_.Get()) g->ListedGone();
+    if (Graph* g = filedIn_.Get()) g->RoadGone(*this);
 }
 
 void Road::Settings(SettingList<Road>& s) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
     bool selected_ = false;
     // The graph that keeps this road in its spatial index, told when a replot moves the road's bounds.
     Ref<Graph> filedIn_;
+    // The road's place in its graph's road list: grows with every road the graph takes in.
+    uint64_t order_ = 0;
 };
 
 }  // namespace rc
