@@ -17,9 +17,9 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
-      localPosition(other.localPosition),
-      localRotation(other.localRotation),
-      localScale(other.localScale) {}
+      localPosition(*this, other.localPosition),
+      localRotation(*this, other.localRotation),
+      localScale(*this, other.localScale) {}
 
 void Transform::Settings(SettingList<Transform>& s) {
     s.Add("localPosition", &Transform::localPosition).Add("localScale", &Transform::localScale);
@@ -27,7 +27,7 @@ void Transform::Settings(SettingList<Transform>& s) {
     s.Property("position", &Transform::position)
         .Property("localEulerAngles", &Transform::localEulerAngles)
         .Property("eulerAngles", &Transform::eulerAngles)
-        .Property("localRotation", [](const Transform& t) { return t.localRotation; })
+        .Property("localRotation", [](const Transform& t) { return t.localRotation.get(); })
         .Property("rotation", &Transform::rotation);
 }
 
@@ -84,6 +84,7 @@ void Transform::Detach() {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
     parent_ = nullptr;
+    FieldWritten();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -103,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        FieldWritten();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReportedField.h"
 
 namespace rc {
 
@@ -18,9 +20,17 @@ public:
     Transform() = default;
     Transform(const Transform& other);  // copies the local pose; parent and children belong to the copier
 
-    Vector3 localPosition = Vector3::Zero();
-    Quaternion localRotation = Quaternion::Identity();
-    Vector3 localScale = Vector3::One();
+    // The local pose. Every write (these fields, the setters below, a change of parent) stamps the transform,
+    // so that what follows transforms can tell which moved since it last looked.
+    ReportedField<Vector3, Transform> localPosition{*this, Vector3::Zero()};
+    ReportedField<Quaternion, Transform> localRotation{*this, Quaternion::Identity()};
+    ReportedField<Vector3, Transform> localScale{*this, Vector3::One()};
+
+    // When this transform's local pose or parent was last written: a value of the pose epoch, 0 for never.
+    uint64_t poseStamp() const { return poseStamp_; }
+    // Counts every write of any transform's local pose or parent in the process. Transforms are written on
+    // the main thread only.
+    static uint64_t poseEpoch() { return poseEpoch_; }
 
     static void Settings(SettingList<Transform>& s);
 
@@ -44,7 +54,7 @@ public:
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation->EulerAngles(); }
     void SetLocalEulerAngles(Vector3 euler) { localRotation = Quaternion::Euler(euler); }
     Vector3 lossyScale() const;
 
@@ -72,7 +82,13 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class ReportedField<Vector3, Transform>;
+    friend class ReportedField<Quaternion, Transform>;
     void Detach();
+    void FieldWritten() { poseStamp_ = ++poseEpoch_; }
+
+    inline static uint64_t poseEpoch_ = 0;
+    uint64_t poseStamp_ = 0;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
