@@ -5,7 +5,8 @@ namespace rc {
 // A public value of a component whose every write tells its owner (`owner.FieldWritten()`), so that those
 // that follow the component (the physics sync) can skip what was not written. It reads as the value; it is
 // written whole, through assignment: a write in place (`field.x = 1`, `field += d`) does not compile, so no
-// write can bypass the report. Members are read through `->` (`transform.localPosition->y`).
+// write can bypass the report. Members are read through `->` (`transform.localPosition->y`), and a pointer's
+// target too (`collider.mesh->name`).
 template <class T, class Owner>
 class ReportedField {
 public:
@@ -23,8 +24,14 @@ public:
     }
 
     operator const T&() const { return value_; }
-    const T& get() const { return value_; }
-    const T* operator->() const { return &value_; }
+    const T& value() const { return value_; }
+    // The value's members; for a pointer, what it points to.
+    auto operator->() const {
+        if constexpr (requires { value_.operator->(); })
+            return value_.operator->();
+        else
+            return &value_;
+    }
 
 private:
     T value_;

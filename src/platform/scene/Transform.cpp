@@ -21,13 +21,43 @@ Transform::Transform(const Transform& other)
       localRotation(*this, other.localRotation),
       localScale(*this, other.localScale) {}
 
+namespace {
+// Never freed, so that transforms outliving static destruction still find it.
+std::vector<Transform*>& Moved() {
+    static auto* moved = new std::vector<Transform*>();
+    return *moved;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (movedAt_ == kNotMoved) return;
+    std::vector<Transform*>& moved = Moved();
+    moved[movedAt_] = moved.back();
+    moved[movedAt_]->movedAt_ = movedAt_;
+    moved.pop_back();
+}
+
+void Transform::ListMoved() {
+    // A transform outside any object (a copy in the making) has nobody following it.
+    if (!HasObject()) return;
+    std::vector<Transform*>& moved = Moved();
+    movedAt_ = moved.size();
+    moved.push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(Moved());
+    for (Transform* t : out) t->movedAt_ = kNotMoved;
+}
+
 void Transform::Settings(SettingList<Transform>& s) {
     s.Add("localPosition", &Transform::localPosition).Add("localScale", &Transform::localScale);
     // Rotations as Euler degrees in the engine's order (z, then x, then y) and as quaternions (x, y, z, w).
     s.Property("position", &Transform::position)
         .Property("localEulerAngles", &Transform::localEulerAngles)
         .Property("eulerAngles", &Transform::eulerAngles)
-        .Property("localRotation", [](const Transform& t) { return t.localRotation.get(); })
+        .Property("localRotation", [](const Transform& t) { return t.localRotation.value(); })
         .Property("rotation", &Transform::rotation);
 }
 

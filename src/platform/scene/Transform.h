@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -20,17 +20,18 @@ public:
     Transform() = default;
     Transform(const Transform& other);  // copies the local pose; parent and children belong to the copier
 
-    // The local pose. Every write (these fields, the setters below, a change of parent) stamps the transform,
-    // so that what follows transforms can tell which moved since it last looked.
+    // The local pose. Every write (these fields, the setters below, a change of parent) lists the transform
+    // among those moved, so that what follows transforms (the physics sync) visits only what moved.
     ReportedField<Vector3, Transform> localPosition{*this, Vector3::Zero()};
     ReportedField<Quaternion, Transform> localRotation{*this, Quaternion::Identity()};
     ReportedField<Vector3, Transform> localScale{*this, Vector3::One()};
 
-    // When this transform's local pose or parent was last written: a value of the pose epoch, 0 for never.
-    uint64_t poseStamp() const { return poseStamp_; }
-    // Counts every write of any transform's local pose or parent in the process. Transforms are written on
-    // the main thread only.
-    static uint64_t poseEpoch() { return poseEpoch_; }
+    ~Transform() override;
+
+    // Hands over the transforms of scene objects whose local pose or parent was written since the last call,
+    // each once, and starts a new list. Those of every engine in the process: the caller looks at what is its
+    // own. Transforms are written on the main thread only. A destroyed transform leaves the list.
+    static void TakeMoved(std::vector<Transform*>& out);
 
     static void Settings(SettingList<Transform>& s);
 
@@ -82,14 +83,16 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
-    friend class ReportedField<Vector3, Transform>;
-    friend class ReportedField<Quaternion, Transform>;
+    template <class, class>
+    friend class ReportedField;
     void Detach();
-    void FieldWritten() { poseStamp_ = ++poseEpoch_; }
+    void FieldWritten() {
+        if (movedAt_ == kNotMoved) ListMoved();
+    }
+    void ListMoved();
 
-    inline static uint64_t poseEpoch_ = 0;
-    uint64_t poseStamp_ = 0;
-
+    static constexpr std::size_t kNotMoved = ~std::size_t{0};
+    std::size_t movedAt_ = kNotMoved;  // the place in the moved list, while listed
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

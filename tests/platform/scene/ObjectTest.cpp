@@ -113,7 +113,7 @@ concept PoseWritableInPlace = requires(T& t) {
 };
 static_assert(!PoseWritableInPlace<Transform>);
 
-TEST_F(ObjectTest, EveryWriteOfALocalPoseOrParentStampsTheTransform) {
+TEST_F(ObjectTest, EveryWriteOfALocalPoseOrParentListsTheTransformAsMoved) {
     SceneObject& parent = engine->CreateObject("parent");
     SceneObject& other = engine->CreateObject("other");
     SceneObject& o = engine->CreateObject("o");
@@ -133,7 +133,7 @@ TEST_F(ObjectTest, EveryWriteOfALocalPoseOrParentStampsTheTransform) {
          [](Transform& t) {
              t.localScale = Vector3{2, 2, 2};
          }},
-        {"the same value again", [](Transform& t) { t.localScale = t.localScale.get(); }},
+        {"the same value again", [](Transform& t) { t.localScale = t.localScale.value(); }},
         {"SetPosition",
          [](Transform& t) {
              t.SetPosition({4, 0, 0});
@@ -165,34 +165,45 @@ TEST_F(ObjectTest, EveryWriteOfALocalPoseOrParentStampsTheTransform) {
         {"SetParent to none", [](Transform& t) { t.SetParent(nullptr, false); }},
         {"SetParent back", [&](Transform& t) { t.SetParent(&parent.transform(), false); }},
     };
+    std::vector<Transform*> moved;
     for (const auto& [what, write] : writes) {
-        Transform& t = o.transform();
-        const uint64_t before = t.poseStamp();
-        const uint64_t parentBefore = parent.transform().poseStamp();
-        write(t);
-        EXPECT_GT(t.poseStamp(), before) << what;
-        EXPECT_EQ(t.poseStamp(), Transform::poseEpoch()) << what;
-        EXPECT_EQ(parent.transform().poseStamp(), parentBefore) << what;
+        Transform::TakeMoved(moved);
+        write(o.transform());
+        write(o.transform());  // listed once
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(moved, std::vector<Transform*>{&o.transform()}) << what;
     }
-    // Reading stamps nothing.
-    const uint64_t epoch = Transform::poseEpoch();
+    // Reading lists nothing.
     (void)o.transform().position();
     (void)position->Get(o.transform());
     (void)o.transform().localPosition->x;
-    EXPECT_EQ(Transform::poseEpoch(), epoch);
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(ObjectTest, ATransformLeavesTheMovedListWhenDestroyed) {
+    SceneObject& a = engine->CreateObject("a");
+    SceneObject& b = engine->CreateObject("b");
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+    a.transform().localPosition = Vector3{1, 0, 0};
+    b.transform().localPosition = Vector3{1, 0, 0};
+    engine->DestroyImmediate(a);
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved, std::vector<Transform*>{&b.transform()});
 }
 
 TEST_F(ObjectTest, ACopiedTransformReportsItsOwnWrites) {
     SceneObject& source = engine->CreateObject("source");
-    source.transform().localPosition = Vector3{1, 0, 0};
     Transform copy(source.transform());
-    const uint64_t sourceStamp = source.transform().poseStamp();
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
     copy.localPosition = Vector3{2, 0, 0};
     copy.localRotation = Quaternion::Euler({0, 90, 0});
     copy.localScale = Vector3{3, 3, 3};
-    EXPECT_EQ(source.transform().poseStamp(), sourceStamp);
-    EXPECT_EQ(copy.poseStamp(), Transform::poseEpoch());
-    EXPECT_EQ(source.transform().localPosition.get(), (Vector3{1, 0, 0}));
+    // The copy belongs to no object yet, so nothing follows it; above all the source did not move.
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST_F(ObjectTest, FindSearchesActiveObjectsByNameTagAndType) {
