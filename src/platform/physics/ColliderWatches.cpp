@@ -9,6 +9,7 @@
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/TerrainData.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -58,6 +59,16 @@ void ColliderWatches::Untouch(ColliderSlot& slot) {
     slot.touched = false;
 }
 
+// Whether components of this type are colliders, worked out once per type: a cast per component of every
+// moved object would cost more than the rest of the walk.
+bool ColliderWatches::IsCollider(const Component& c) {
+    static std::vector<signed char> known;  // by type index: -1 not known yet, 0 no, 1 yes
+    const auto index = static_cast<std::size_t>(c.Type().index);
+    if (index >= known.size()) known.resize(index + 1, -1);
+    if (known[index] < 0) known[index] = dynamic_cast<const Collider*>(&c) ? 1 : 0;
+    return known[index] == 1;
+}
+
 void ColliderWatches::TouchMoved() {
     Transform::TakeMoved(moved_);
     // A transform's move moves everything below it; a subtree met twice touches nothing twice.
@@ -67,8 +78,8 @@ void ColliderWatches::TouchMoved() {
             const Transform* t = walk_.back();
             walk_.pop_back();
             for (const auto& c : t->sceneObject().Components())
-                if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->slot_)
-                    Touch(*collider->slot_);
+                if (IsCollider(*c))
+                    if (ColliderSlot* slot = static_cast<Collider&>(*c).slot_) Touch(*slot);
             walk_.insert(walk_.end(), t->children().begin(), t->children().end());
         }
     }
@@ -163,8 +174,18 @@ void ColliderWatches::Scan(bool query, int layerMask, bool triggers, std::vector
     for (ColliderSlot* s : terrains_)
         if (!s->touched) compared_.push_back(s);
     if (compared_.empty()) return;
-    std::sort(compared_.begin(), compared_.end(),
-              [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    // In the order of the collider list: sorted when few, picked out of a pass over marks when many (a step
+    // after every body moved).
+    if (compared_.size() < watches_.size() / 16) {
+        std::sort(compared_.begin(), compared_.end(),
+                  [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    } else {
+        marks_.assign(watches_.size(), 0);
+        for (const ColliderSlot* s : compared_) marks_[s->index] = 1;
+        compared_.clear();
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            if (marks_[i]) compared_.push_back(watches_[i].slot);
+    }
     const bool filtered = query && !(layerMask == ~0 && triggers);
     for (ColliderSlot* s : compared_) {
         const Watch& w = watches_[s->index];

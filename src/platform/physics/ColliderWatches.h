@@ -11,6 +11,7 @@
 
 namespace rc {
 
+class Component;
 class SceneObject;
 class TerrainCollider;
 class TerrainData;
@@ -76,6 +77,7 @@ private:
 
     // Lists as touched the colliders at and below the transforms moved since the last sync (of any world).
     static void TouchMoved();
+    static bool IsCollider(const Component& c);
     static void Untouch(ColliderSlot& slot);
     ChainState Compare(const Watch& watch) const;
 
@@ -83,6 +85,7 @@ private:
     std::vector<ColliderSlot*> touched_;    // in no order; each slot knows its place
     std::vector<ColliderSlot*> terrains_;   // every terrain collider, compared at every sync
     std::vector<ColliderSlot*> compared_;   // scratch of Scan
+    std::vector<char> marks_;               // scratch of Scan
     static std::vector<Transform*> moved_;  // scratch of TouchMoved
     static std::vector<const Transform*> walk_;
 };
