@@ -19,18 +19,20 @@ float HalfExtent(float size, float scale) {
 }
 }  // namespace
 
+BoxCollider::BoxCollider(const BoxCollider& other) : Collider(other), size(*this, other.size) {}
+
 void BoxCollider::Settings(SettingList<BoxCollider>& s) {
     s.Add("isTrigger", &BoxCollider::isTrigger)
         .Add("center", &BoxCollider::center)
         .Add("size", &BoxCollider::size);
 }
 
-std::span<const std::byte> BoxCollider::shapeSettings() const {
-    return std::as_bytes(std::span(&size, 1));
+std::size_t BoxCollider::CopyShapeSettings(std::byte* out) const {
+    return AppendBytes(out, 0, size.value());
 }
 
 Collider::ShapeSpec BoxCollider::shapeSpec() const {
-    return {{SpecValue(size.x), SpecValue(size.y), SpecValue(size.z), 0}};
+    return {{SpecValue(size->x), SpecValue(size->y), SpecValue(size->z), 0}};
 }
 
 std::string BoxCollider::ShapeText() const {
@@ -38,8 +40,8 @@ std::string BoxCollider::ShapeText() const {
 }
 
 Collider::Shape BoxCollider::BuildShape(Vector3 scale) const {
-    return {std::make_unique<btBoxShape>(btVector3(HalfExtent(size.x, scale.x), HalfExtent(size.y, scale.y),
-                                                   HalfExtent(size.z, scale.z))),
+    return {std::make_unique<btBoxShape>(btVector3(HalfExtent(size->x, scale.x), HalfExtent(size->y, scale.y),
+                                                   HalfExtent(size->z, scale.z))),
             nullptr};
 }
 

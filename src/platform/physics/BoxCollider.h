@@ -7,13 +7,16 @@ namespace rc {
 // A box of `size` around `center`, in the object's local space.
 class BoxCollider final : public Collider {
 public:
-    Vector3 size = Vector3::One();
+    ReportedField<Vector3, Collider> size{*this, Vector3::One()};
+
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other);
 
     static void Settings(SettingList<BoxCollider>& s);
 
 protected:
     ShapeSpec shapeSpec() const override;
-    std::span<const std::byte> shapeSettings() const override;
+    std::size_t CopyShapeSettings(std::byte* out) const override;
     std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
 };

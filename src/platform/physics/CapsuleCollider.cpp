@@ -11,6 +11,12 @@
 
 namespace rc {
 
+CapsuleCollider::CapsuleCollider(const CapsuleCollider& other)
+    : Collider(other),
+      radius(*this, other.radius),
+      height(*this, other.height),
+      direction(*this, other.direction) {}
+
 void CapsuleCollider::Settings(SettingList<CapsuleCollider>& s) {
     s.Add("isTrigger", &CapsuleCollider::isTrigger)
         .Add("center", &CapsuleCollider::center)
@@ -19,10 +25,9 @@ void CapsuleCollider::Settings(SettingList<CapsuleCollider>& s) {
         .Add("direction", &CapsuleCollider::direction);
 }
 
-std::span<const std::byte> CapsuleCollider::shapeSettings() const {
-    // radius, height and direction, declared side by side.
-    const auto* first = reinterpret_cast<const std::byte*>(&radius);
-    return {first, reinterpret_cast<const std::byte*>(&direction + 1)};
+std::size_t CapsuleCollider::CopyShapeSettings(std::byte* out) const {
+    return AppendBytes(out, AppendBytes(out, AppendBytes(out, 0, radius.value()), height.value()),
+                       direction.value());
 }
 
 Collider::ShapeSpec CapsuleCollider::shapeSpec() const {

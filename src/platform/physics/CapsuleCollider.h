@@ -8,15 +8,18 @@ namespace rc {
 // (0 = x, 1 = y, 2 = z), around `center`.
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;
+    ReportedField<float, Collider> radius{*this, 0.5f};
+    ReportedField<float, Collider> height{*this, 2.0f};
+    ReportedField<int, Collider> direction{*this, 1};
+
+    CapsuleCollider() = default;
+    CapsuleCollider(const CapsuleCollider& other);
 
     static void Settings(SettingList<CapsuleCollider>& s);
 
 protected:
     ShapeSpec shapeSpec() const override;
-    std::span<const std::byte> shapeSettings() const override;
+    std::size_t CopyShapeSettings(std::byte* out) const override;
     std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
 };

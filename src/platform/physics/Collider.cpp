@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "platform/physics/ColliderWatches.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Engine.h"
 
@@ -14,7 +15,14 @@ std::atomic<uint64_t> gNextSerial{1};
 Collider::Collider() : serial_(gNextSerial++) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), center(other.center), serial_(gNextSerial++) {}
+    : Component(other),
+      isTrigger(*this, other.isTrigger),
+      center(*this, other.center),
+      serial_(gNextSerial++) {}
+
+void Collider::FieldWritten() {
+    if (slot_) ColliderWatches::Touch(*slot_);
+}
 
 void Collider::OnEnable() {
     PhysicsWorld::Of(engine()).AddCollider(*this);

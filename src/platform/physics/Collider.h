@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReportedField.h"
 
 class btCollisionShape;
 
@@ -24,8 +26,9 @@ class Rigidbody;
 // under one, are simulated as part of that body; the others stay where their transforms put them.
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vector3 center = Vector3::Zero();  // offset in the object's local space
+    // The settings report their writes, so that the physics world looks again only at colliders written.
+    ReportedField<bool, Collider> isTrigger{*this, false};
+    ReportedField<Vector3, Collider> center{*this, Vector3::Zero()};  // offset in the object's local space
 
     void OnEnable() override;
     void OnDisable() override;
@@ -61,9 +64,17 @@ protected:
         bool operator==(const ShapeSpec&) const = default;
     };
     virtual ShapeSpec shapeSpec() const = 0;
-    // The settings the shape is built from, when they are plain fields side by side (at most 16 bytes):
-    // syncs compare these bytes to notice a reshaped collider without a call. Empty: shapeSpec is used.
-    virtual std::span<const std::byte> shapeSettings() const { return {}; }
+    // The settings the shape is built from, when they are plain values (at most kShapeSettingsBytes, a
+    // multiple of 4): copied to `out` so that syncs compare these bytes to notice a reshaped collider.
+    // Returns how many bytes it wrote; 0: shapeSpec is used.
+    static constexpr std::size_t kShapeSettingsBytes = 16;
+    virtual std::size_t CopyShapeSettings(std::byte* /*out*/) const { return 0; }
+    // Copies a setting's bytes after those already written.
+    template <class T>
+    static std::size_t AppendBytes(std::byte* out, std::size_t at, const T& value) {
+        std::memcpy(out + at, static_cast<const void*>(&value), sizeof(T));
+        return at + sizeof(T);
+    }
     // A setting as it goes into a ShapeSpec: values that are not finite read as 0, so that they compare equal
     // from one step to the next and the shape is rebuilt (and the problem logged) once.
     static float SpecValue(float v) { return v - v == 0 ? v : 0.0f; }
@@ -84,6 +95,9 @@ private:
     friend class ContactEvents;
     friend class ValueGuard;
     friend struct ColliderSlot;
+    template <class, class>
+    friend class ReportedField;
+    void FieldWritten();
     uint64_t serial_;
     ColliderSlot* slot_ = nullptr;  // set while the collider is in the world
 };

@@ -14,6 +14,7 @@
 
 namespace rc {
 
+class ColliderWatches;
 class SceneObject;
 class TerrainCollider;
 class TerrainData;
@@ -28,11 +29,14 @@ struct ColliderSlot {
     const Transform* transform;
     const SceneObject* sceneObject;
     uint64_t serial;
-    std::size_t index = 0;     // in the collider list and the watches
-    bool queued = false;       // in the dirty list: its placement is to be looked at again
-    bool awake = false;        // in the awake list: a static object active until the end of the next step
-    std::size_t queuedAt = 0;  // its place in the dirty list, while queued
-    std::size_t awakeAt = 0;   // its place in the awake list, while awake
+    std::size_t index = 0;  // in the collider list and the watches
+    ColliderWatches* watches = nullptr;
+    bool touched = false;       // in the watches' touched list: to be compared at the next sync
+    std::size_t touchedAt = 0;  // its place in that list, while touched
+    bool queued = false;        // in the dirty list: its placement is to be looked at again
+    bool awake = false;         // in the awake list: a static object active until the end of the next step
+    std::size_t queuedAt = 0;   // its place in the dirty list, while queued
+    std::size_t awakeAt = 0;    // its place in the awake list, while awake
     bool placed = false;
     bool trigger = false;
     bool child = false;        // part of body's compound; otherwise a Bullet object of its own

@@ -1,43 +1,23 @@
 #include "platform/physics/ColliderWatches.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <span>
 
 #include "platform/physics/BitwiseSame.h"
 #include "platform/physics/ColliderSlot.h"
 #include "platform/physics/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/TerrainData.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 namespace rc {
 
-namespace {
-
-// The checks walk the watches in order but the transforms and colliders they read lie anywhere: ask for
-// those of a watch some places ahead, so that they are at hand when its turn comes. A query that looks at
-// some layers only reads each object's layer first.
-template <class Watch>
-void PrefetchFor(const Watch& w, bool layerFirst) {
-    if (layerFirst) {
-        __builtin_prefetch(&w.object->layer);
-        return;
-    }
-    __builtin_prefetch(&w.transform->localPosition);
-    __builtin_prefetch(&w.transform->localScale);
-    __builtin_prefetch(&w.collider->isTrigger);
-    if (w.parentCount > 0) {
-        __builtin_prefetch(&w.parents[0].transform->localPosition);
-        __builtin_prefetch(&w.parents[0].transform->localScale);
-    }
-}
-
-constexpr std::size_t kPrefetchAhead = 8;
-
-}  // namespace
+std::vector<Transform*> ColliderWatches::moved_;
+std::vector<const Transform*> ColliderWatches::walk_;
 
 void ColliderWatches::Add(ColliderSlot& slot) {
     Watch w;
@@ -48,11 +28,61 @@ void ColliderWatches::Add(ColliderSlot& slot) {
     // Never matches a transform, so the first sync looks at it.
     w.scale = {NAN, NAN, NAN};
     watches_.push_back(w);
+    slot.watches = this;
+    Touch(slot);
+    if (slot.terrainCollider) terrains_.push_back(&slot);
 }
 
 void ColliderWatches::SwapRemove(std::size_t index) {
+    ColliderSlot& slot = *watches_[index].slot;
+    Untouch(slot);
+    if (slot.terrainCollider) std::erase(terrains_, &slot);
+    slot.watches = nullptr;
     std::swap(watches_[index], watches_.back());
     watches_.pop_back();
+}
+
+void ColliderWatches::Touch(ColliderSlot& slot) {
+    if (slot.touched || !slot.watches) return;
+    std::vector<ColliderSlot*>& list = slot.watches->touched_;
+    slot.touched = true;
+    slot.touchedAt = list.size();
+    list.push_back(&slot);
+}
+
+void ColliderWatches::Untouch(ColliderSlot& slot) {
+    if (!slot.touched) return;
+    std::vector<ColliderSlot*>& list = slot.watches->touched_;
+    list[slot.touchedAt] = list.back();
+    list[slot.touchedAt]->touchedAt = slot.touchedAt;
+    list.pop_back();
+    slot.touched = false;
+}
+
+// Whether components of this type are colliders, worked out once per type: a cast per component of every
+// moved object would cost more than the rest of the walk.
+bool ColliderWatches::IsCollider(const Component& c) {
+    static std::vector<signed char> known;  // by type index: -1 not known yet, 0 no, 1 yes
+    const auto index = static_cast<std::size_t>(c.Type().index);
+    if (index >= known.size()) known.resize(index + 1, -1);
+    if (known[index] < 0) known[index] = dynamic_cast<const Collider*>(&c) ? 1 : 0;
+    return known[index] == 1;
+}
+
+void ColliderWatches::TouchMoved() {
+    Transform::TakeMoved(moved_);
+    // A transform's move moves everything below it; a subtree met twice touches nothing twice.
+    for (const Transform* moved : moved_) {
+        walk_.assign(1, moved);
+        while (!walk_.empty()) {
+            const Transform* t = walk_.back();
+            walk_.pop_back();
+            for (const auto& c : t->sceneObject().Components())
+                if (IsCollider(*c))
+                    if (ColliderSlot* slot = static_cast<Collider&>(*c).slot_) Touch(*slot);
+            walk_.insert(walk_.end(), t->children().begin(), t->children().end());
+        }
+    }
 }
 
 ChainState ColliderWatches::Compare(const ColliderSlot& slot) const {
@@ -85,8 +115,12 @@ ChainState ColliderWatches::Compare(const Watch& w) const {
         if (chainMoved) return ChainState::Moved;
     }
     if (!Same(c.center, w.center)) return ChainState::Moved;
-    if (w.settings)
-        return SameWords(w.settings, w.settingsCopy, w.settingsSize) ? ChainState::Same : ChainState::Moved;
+    if (w.settingsSize > 0) {
+        alignas(4) std::byte settings[Collider::kShapeSettingsBytes];
+        const std::size_t size = c.CopyShapeSettings(settings);
+        return size == w.settingsSize && SameWords(settings, w.settingsCopy, size) ? ChainState::Same
+                                                                                   : ChainState::Moved;
+    }
     if (w.terrainCollider) {
         // The field reads the map in place: only another map, a new layout or written heights matter.
         const Terrain* terrain = w.terrainCollider->terrain();
@@ -129,22 +163,32 @@ void ColliderWatches::Remember(ColliderSlot& s) {
     w.terrainData = data;
     w.terrainLayout = data ? data->layoutVersion() : 0;
     w.terrainVersion = s.terrainData ? s.terrainVersion : data ? data->version() : 0;
-    const std::span<const std::byte> settings = s.collider->shapeSettings();
-    const bool plain =
-        !settings.empty() && settings.size() <= sizeof(w.settingsCopy) && settings.size() % 4 == 0;
-    w.settings = plain ? settings.data() : nullptr;
-    w.settingsSize = plain ? settings.size() : 0;
-    if (plain) std::memcpy(w.settingsCopy, settings.data(), settings.size());
+    w.settingsSize = s.collider->CopyShapeSettings(w.settingsCopy);
+    Untouch(s);
 }
 
 void ColliderWatches::Scan(bool query, int layerMask, bool triggers, std::vector<ColliderSlot*>& moved,
-                           std::vector<ColliderSlot*>& regrouped) const {
-    const bool everything = layerMask == ~0 && triggers;
-    const std::size_t count = watches_.size();
-    const bool filtered = query && !everything;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchAhead < count) PrefetchFor(watches_[i + kPrefetchAhead], filtered);
-        const Watch& w = watches_[i];
+                           std::vector<ColliderSlot*>& regrouped) {
+    TouchMoved();
+    compared_.assign(touched_.begin(), touched_.end());
+    for (ColliderSlot* s : terrains_)
+        if (!s->touched) compared_.push_back(s);
+    if (compared_.empty()) return;
+    // In the order of the collider list: sorted when few, picked out of a pass over marks when many (a step
+    // after every body moved).
+    if (compared_.size() < watches_.size() / 16) {
+        std::sort(compared_.begin(), compared_.end(),
+                  [](const ColliderSlot* x, const ColliderSlot* y) { return x->index < y->index; });
+    } else {
+        marks_.assign(watches_.size(), 0);
+        for (const ColliderSlot* s : compared_) marks_[s->index] = 1;
+        compared_.clear();
+        for (std::size_t i = 0; i < marks_.size(); ++i)
+            if (marks_[i]) compared_.push_back(watches_[i].slot);
+    }
+    const bool filtered = query && !(layerMask == ~0 && triggers);
+    for (ColliderSlot* s : compared_) {
+        const Watch& w = watches_[s->index];
         if (query && w.terrain) continue;
         if (filtered) {
             const int layer = w.object->layer;
@@ -152,14 +196,15 @@ void ColliderWatches::Scan(bool query, int layerMask, bool triggers, std::vector
                 (w.trigger && !triggers))
                 continue;
         }
+        Untouch(*s);
         switch (Compare(w)) {
             case ChainState::Same:
                 break;
             case ChainState::Moved:
-                moved.push_back(w.slot);
+                moved.push_back(s);
                 break;
             case ChainState::Reparented:
-                regrouped.push_back(w.slot);
+                regrouped.push_back(s);
                 break;
         }
     }

@@ -11,6 +11,7 @@
 
 namespace rc {
 
+class Component;
 class SceneObject;
 class TerrainCollider;
 class TerrainData;
@@ -18,30 +19,34 @@ class Transform;
 struct ColliderSlot;
 
 // What each sync needs to tell whether a collider changed since it was last synced, kept side by side for all
-// colliders (in the order and at the indices of the collider list) so that the check walks memory in order:
-// its transform's local pose and those of its near parents, its center, trigger flag and shape settings.
-// The layer is read live, as it decides which queries look at the collider.
+// colliders (in the order and at the indices of the collider list): its transform's local pose and those of
+// its near parents, its center, trigger flag and shape settings. The layer is read live, as it decides which
+// queries look at the collider. Transforms and colliders report their writes, so a sync compares only the
+// colliders listed as touched since they were last synced (written themselves, or under a transform that
+// moved or changed parent) and the terrains (whose maps change in place).
 class ColliderWatches {
 public:
-    // A new collider, at the end of the list: its watch matches no transform, so the first sync looks at it.
+    // A new collider, at the end of the list: it is listed as touched and its watch matches no transform, so
+    // the first sync looks at it.
     void Add(ColliderSlot& slot);
     // Mirrors the collider list taking the last collider into `index`.
     void SwapRemove(std::size_t index);
     std::size_t size() const { return watches_.size(); }
 
-    // Records the collider's transforms and settings as they are now.
+    // Lists a collider as touched: the next sync that may look at it compares it.
+    static void Touch(ColliderSlot& slot);
+    // Records the collider's transforms and settings as they are now; it is no longer touched.
     void Remember(ColliderSlot& slot);
     ChainState Compare(const ColliderSlot& slot) const;
-    // Walks every watch and lists, in order, the colliders that moved and those whose parent chain or trigger
-    // flag changed. A query passes its mask so that colliders it cannot hit are skipped, and leaves terrains
-    // alone.
+    // Compares the touched colliders and the terrains, and lists, in the order of the collider list, those
+    // that moved and those whose parent chain or trigger flag changed; those it compared are no longer
+    // touched. A query passes its mask so that colliders it cannot hit are skipped (and stay touched), and
+    // leaves terrains alone.
     void Scan(bool query, int layerMask, bool triggers, std::vector<ColliderSlot*>& moved,
-              std::vector<ColliderSlot*>& regrouped) const;
+              std::vector<ColliderSlot*>& regrouped);
 
 private:
     struct Watch {
-        // What every check reads comes first; what a query's filter reads (object, trigger, terrain) lies
-        // within 16 bytes, so that it takes one cache line wherever the list starts.
         const Collider* collider = nullptr;
         const Transform* transform = nullptr;
         const SceneObject* object = nullptr;
@@ -53,14 +58,13 @@ private:
         int parentCount = 0;
         bool longChain = false;
         Vector3 center;
-        // The parents as last synced, nearest first, kept here when there are few of them so that the check
-        // reads no other list; longer chains are in the slot's chain.
+        // The parents as last synced, nearest first, kept here when there are few of them; longer chains are
+        // in the slot's chain.
         static constexpr int kNearParents = 2;
         TransformChain::Link parents[kNearParents];
-        // The collider's plain shape settings and a copy of them as synced, when it has such.
-        const std::byte* settings = nullptr;
+        // The collider's plain shape settings as synced, when it has such.
         std::size_t settingsSize = 0;
-        alignas(4) std::byte settingsCopy[16];
+        alignas(4) std::byte settingsCopy[Collider::kShapeSettingsBytes];
         ColliderSlot* slot = nullptr;
         Collider::ShapeSpec spec;
         // Terrains: the collider, the map its field was built on, and that map's layout and heights as
@@ -71,10 +75,19 @@ private:
         uint64_t terrainVersion = 0;
     };
 
+    // Lists as touched the colliders at and below the transforms moved since the last sync (of any world).
+    static void TouchMoved();
+    static bool IsCollider(const Component& c);
+    static void Untouch(ColliderSlot& slot);
     ChainState Compare(const Watch& watch) const;
 
     std::vector<Watch> watches_;
-    static_assert(offsetof(Watch, terrain) - offsetof(Watch, object) < 16);
+    std::vector<ColliderSlot*> touched_;    // in no order; each slot knows its place
+    std::vector<ColliderSlot*> terrains_;   // every terrain collider, compared at every sync
+    std::vector<ColliderSlot*> compared_;   // scratch of Scan
+    std::vector<char> marks_;               // scratch of Scan
+    static std::vector<Transform*> moved_;  // scratch of TouchMoved
+    static std::vector<const Transform*> walk_;
 };
 
 }  // namespace rc

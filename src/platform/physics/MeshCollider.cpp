@@ -10,27 +10,29 @@
 
 namespace rc {
 
+MeshCollider::MeshCollider(const MeshCollider& other) : Collider(other), mesh(*this, other.mesh) {}
+
 void MeshCollider::Settings(SettingList<MeshCollider>& s) {
     s.Add("isTrigger", &MeshCollider::isTrigger).Add("center", &MeshCollider::center);
 }
 
-std::span<const std::byte> MeshCollider::shapeSettings() const {
+std::size_t MeshCollider::CopyShapeSettings(std::byte* out) const {
     // The handle's bytes change whenever another mesh is given (meshes themselves are immutable).
-    return std::as_bytes(std::span(&mesh, 1));
+    return AppendBytes(out, 0, mesh.value());
 }
 
 Collider::ShapeSpec MeshCollider::shapeSpec() const {
     ShapeSpec spec;
-    spec.source = reinterpret_cast<uintptr_t>(mesh.get());
+    spec.source = reinterpret_cast<uintptr_t>(mesh.value().get());
     return spec;
 }
 
 std::string MeshCollider::ShapeText() const {
-    return mesh ? "mesh \"" + mesh->name + "\"" : "no mesh";
+    return mesh.value() ? "mesh \"" + mesh->name + "\"" : "no mesh";
 }
 
 Collider::Shape MeshCollider::BuildShape(Vector3 scale) const {
-    if (!mesh || mesh->triangles.empty()) {
+    if (!mesh.value() || mesh->triangles.empty()) {
         Log::Warning("MeshCollider on \"" + sceneObject().name +
                      "\" has no triangles; it collides with nothing");
         return {};

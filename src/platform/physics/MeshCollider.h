@@ -12,13 +12,16 @@ namespace rc {
 // the body. A missing or invalid mesh leaves the collider inert, with a warning.
 class MeshCollider final : public Collider {
 public:
-    std::shared_ptr<const Mesh> mesh;
+    ReportedField<std::shared_ptr<const Mesh>, Collider> mesh{*this, nullptr};
+
+    MeshCollider() = default;
+    MeshCollider(const MeshCollider& other);
 
     static void Settings(SettingList<MeshCollider>& s);
 
 protected:
     ShapeSpec shapeSpec() const override;
-    std::span<const std::byte> shapeSettings() const override;
+    std::size_t CopyShapeSettings(std::byte* out) const override;
     std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
     bool joinsBodies() const override { return false; }

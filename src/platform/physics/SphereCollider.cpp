@@ -10,14 +10,16 @@
 
 namespace rc {
 
+SphereCollider::SphereCollider(const SphereCollider& other) : Collider(other), radius(*this, other.radius) {}
+
 void SphereCollider::Settings(SettingList<SphereCollider>& s) {
     s.Add("isTrigger", &SphereCollider::isTrigger)
         .Add("center", &SphereCollider::center)
         .Add("radius", &SphereCollider::radius);
 }
 
-std::span<const std::byte> SphereCollider::shapeSettings() const {
-    return std::as_bytes(std::span(&radius, 1));
+std::size_t SphereCollider::CopyShapeSettings(std::byte* out) const {
+    return AppendBytes(out, 0, radius.value());
 }
 
 Collider::ShapeSpec SphereCollider::shapeSpec() const {

@@ -8,13 +8,16 @@ namespace rc {
 // do.
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    ReportedField<float, Collider> radius{*this, 0.5f};
+
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& other);
 
     static void Settings(SettingList<SphereCollider>& s);
 
 protected:
     ShapeSpec shapeSpec() const override;
-    std::span<const std::byte> shapeSettings() const override;
+    std::size_t CopyShapeSettings(std::byte* out) const override;
     std::string ShapeText() const override;
     Shape BuildShape(Vector3 scale) const override;
 };

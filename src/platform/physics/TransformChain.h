@@ -13,7 +13,7 @@ class Transform;
 enum class ChainState { Same, Moved, Reparented };
 
 // An object's transform and its parents, nearest first, with the local poses they had when last seen.
-// Transforms do not announce changes, so syncs compare these instead of working out world poses again.
+// Syncs compare these (for the colliders and bodies they look at) instead of working out world poses again.
 class TransformChain {
 public:
     // One transform of the chain with its local pose as seen.

@@ -82,6 +82,7 @@ protected:
     Component() = default;
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
+    bool HasObject() const { return object_ != nullptr; }
 
 private:
     friend class Engine;

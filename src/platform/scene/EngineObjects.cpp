@@ -51,6 +51,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
         if (copyParent) {
             t.parent_ = copyParent;
             copyParent->children_.push_back(&t);
+            t.FieldWritten();
         }
         for (const auto& c : src.Components()) {
             if (c.get() == &src.transform()) continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/SettingText.h"
+#include "platform/scene/ReportedField.h"
 
 namespace rc {
 
@@ -119,15 +120,16 @@ struct SettingBounds {
     F min, max;
 };
 
-template <class C, class F>
+// A setting held in a member of type M: the value itself (F), or a field that reports its writes holding one.
+template <class C, class F, class M = F>
 class MemberSetting final : public Setting {
 public:
-    MemberSetting(std::string name, F C::*member, std::optional<SettingBounds<F>> bounds = std::nullopt)
+    MemberSetting(std::string name, M C::*member, std::optional<SettingBounds<F>> bounds = std::nullopt)
         : Setting(std::move(name)), member_(member), bounds_(bounds) {}
 
     std::string Get(const Component& c) const override {
         if constexpr (TextReadable<F>)
-            return SettingText<F>::Format(static_cast<const C&>(c).*member_);
+            return SettingText<F>::Format(static_cast<const F&>(static_cast<const C&>(c).*member_));
         else
             return "?";
     }
@@ -189,7 +191,7 @@ public:
         }
     }
     void Remap(Component& c, const std::function<Object*(Object*)>& map) const override {
-        RefRemap<F>::Apply(static_cast<C&>(c).*member_, map);
+        if constexpr (std::is_same_v<M, F>) RefRemap<F>::Apply(static_cast<C&>(c).*member_, map);
     }
 
 private:
@@ -202,7 +204,7 @@ private:
         return true;
     }
 
-    F C::*member_;
+    M C::*member_;
     std::optional<SettingBounds<F>> bounds_;
 };
 
@@ -291,6 +293,14 @@ public:
     template <class F, class Base>
     requires std::is_base_of_v<Base, C> SettingList& Add(std::string name, F Base::*member) {
         out_.push_back(std::make_unique<MemberSetting<C, F>>(std::move(name), static_cast<F C::*>(member)));
+        return *this;
+    }
+    template <class F, class Owner, class Base>
+    requires std::is_base_of_v<Base, C> SettingList& Add(std::string name,
+                                                         ReportedField<F, Owner> Base::*member) {
+        using M = ReportedField<F, Owner>;
+        out_.push_back(
+            std::make_unique<MemberSetting<C, F, M>>(std::move(name), static_cast<M C::*>(member)));
         return *this;
     }
     // An integer setting that takes only values from `min` to `max` (a counter that must not overflow).

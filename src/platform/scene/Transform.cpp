@@ -17,9 +17,39 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 
 Transform::Transform(const Transform& other)
     : Component(other),
-      localPosition(other.localPosition),
-      localRotation(other.localRotation),
-      localScale(other.localScale) {}
+      localPosition(*this, other.localPosition),
+      localRotation(*this, other.localRotation),
+      localScale(*this, other.localScale) {}
+
+namespace {
+// Never freed, so that transforms outliving static destruction still find it.
+std::vector<Transform*>& Moved() {
+    static auto* moved = new std::vector<Transform*>();
+    return *moved;
+}
+}  // namespace
+
+Transform::~Transform() {
+    if (movedAt_ == kNotMoved) return;
+    std::vector<Transform*>& moved = Moved();
+    moved[movedAt_] = moved.back();
+    moved[movedAt_]->movedAt_ = movedAt_;
+    moved.pop_back();
+}
+
+void Transform::ListMoved() {
+    // A transform outside any object (a copy in the making) has nobody following it.
+    if (!HasObject()) return;
+    std::vector<Transform*>& moved = Moved();
+    movedAt_ = moved.size();
+    moved.push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(Moved());
+    for (Transform* t : out) t->movedAt_ = kNotMoved;
+}
 
 void Transform::Settings(SettingList<Transform>& s) {
     s.Add("localPosition", &Transform::localPosition).Add("localScale", &Transform::localScale);
@@ -27,7 +57,7 @@ void Transform::Settings(SettingList<Transform>& s) {
     s.Property("position", &Transform::position)
         .Property("localEulerAngles", &Transform::localEulerAngles)
         .Property("eulerAngles", &Transform::eulerAngles)
-        .Property("localRotation", [](const Transform& t) { return t.localRotation; })
+        .Property("localRotation", [](const Transform& t) { return t.localRotation.value(); })
         .Property("rotation", &Transform::rotation);
 }
 
@@ -84,6 +114,7 @@ void Transform::Detach() {
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
     parent_ = nullptr;
+    FieldWritten();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -103,6 +134,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        FieldWritten();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ReportedField.h"
 
 namespace rc {
 
@@ -18,9 +20,18 @@ public:
     Transform() = default;
     Transform(const Transform& other);  // copies the local pose; parent and children belong to the copier
 
-    Vector3 localPosition = Vector3::Zero();
-    Quaternion localRotation = Quaternion::Identity();
-    Vector3 localScale = Vector3::One();
+    // The local pose. Every write (these fields, the setters below, a change of parent) lists the transform
+    // among those moved, so that what follows transforms (the physics sync) visits only what moved.
+    ReportedField<Vector3, Transform> localPosition{*this, Vector3::Zero()};
+    ReportedField<Quaternion, Transform> localRotation{*this, Quaternion::Identity()};
+    ReportedField<Vector3, Transform> localScale{*this, Vector3::One()};
+
+    ~Transform() override;
+
+    // Hands over the transforms of scene objects whose local pose or parent was written since the last call,
+    // each once, and starts a new list. Those of every engine in the process: the caller looks at what is its
+    // own. Transforms are written on the main thread only. A destroyed transform leaves the list.
+    static void TakeMoved(std::vector<Transform*>& out);
 
     static void Settings(SettingList<Transform>& s);
 
@@ -44,7 +55,7 @@ public:
     void SetRotation(Quaternion world);
     Vector3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
-    Vector3 localEulerAngles() const { return localRotation.EulerAngles(); }
+    Vector3 localEulerAngles() const { return localRotation->EulerAngles(); }
     void SetLocalEulerAngles(Vector3 euler) { localRotation = Quaternion::Euler(euler); }
     Vector3 lossyScale() const;
 
@@ -72,8 +83,16 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    template <class, class>
+    friend class ReportedField;
     void Detach();
+    void FieldWritten() {
+        if (movedAt_ == kNotMoved) ListMoved();
+    }
+    void ListMoved();
 
+    static constexpr std::size_t kNotMoved = ~std::size_t{0};
+    std::size_t movedAt_ = kNotMoved;  // the place in the moved list, while listed
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

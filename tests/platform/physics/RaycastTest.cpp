@@ -171,6 +171,58 @@ TEST_F(RaycastTest, AMovedTransformMovesItsColliderForTheNextCast) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
+// Casts that cannot hit a collider skip it: what changed on it is seen by the next cast that can, however it
+// changed and however high above it the moved transform is.
+TEST_F(RaycastTest, AChangeSkippedByAMaskedCastIsSeenByTheNextCastThatCanHit) {
+    SceneObject& solid = *engine->Find("Solid");
+    SceneObject& top = engine->CreateObject("Top");
+    SceneObject& middle = engine->CreateObject("Middle", &top.transform());
+    SceneObject& low = engine->CreateObject("Low", &middle.transform());
+    solid.transform().SetParent(&low.transform());
+    SceneObject& away = engine->CreateObject("Away");
+    away.transform().localPosition = Vector3{0, 10, 0};
+    const int ground = engine->layers.GetMask({"Ground"});
+    ASSERT_EQ(FirstHit(ground), "Solid");
+    auto* box = solid.GetComponent<BoxCollider>();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"its own transform",
+         [&] {
+             solid.transform().localPosition = Vector3{6, 10, 0};
+         }},
+        {"back",
+         [&] {
+             solid.transform().localPosition = Vector3{6, 0, 0};
+         }},
+        {"a transform three levels up",
+         [&] {
+             top.transform().localPosition = Vector3{0, 10, 0};
+         }},
+        {"back", [&] { top.transform().localPosition = Vector3::Zero(); }},
+        {"its center",
+         [&] {
+             box->center = Vector3{0, 10, 0};
+         }},
+        {"back", [&] { box->center = Vector3::Zero(); }},
+        {"its size",
+         [&] {
+             box->size = Vector3{1, 0.01f, 1};
+         }},
+        {"back", [&] { box->size = Vector3::One(); }},
+        {"a new parent", [&] { solid.transform().SetParent(&away.transform(), false); }},
+    };
+    const char* expected[] = {"none", "Solid", "none", "Solid", "none", "Solid", "none", "Solid", "none"};
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i].second();
+        EXPECT_EQ(FirstHit(1 << Layers::kIgnoreRaycast), "Ignored") << changes[i].first;
+        RaycastHit hit;
+        const bool hitSolid = world().Raycast(Ray({6, 0.2f, -5}, {0, 0, 1}), 100, ground, &hit);
+        EXPECT_EQ(hitSolid ? "Solid" : "none", std::string(expected[i])) << changes[i].first;
+    }
+    // The trigger flag, with a cast that leaves triggers out.
+    box->isTrigger = true;
+    EXPECT_EQ(FirstHit(ground, QueryTriggers::Ignore), "none");
+}
+
 TEST_F(RaycastTest, ADynamicBodyIsHitWhereThePhysicsLeftIt) {
     SceneObject& ball = Ball("Ball", {1, 3, 0}, 0.25f);
     StepFixed(20);

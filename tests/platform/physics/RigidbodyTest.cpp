@@ -138,7 +138,8 @@ TEST_F(RigidbodyTest, MovingAKinematicBodysTransformMovesItAndPushesDynamicBodie
     SceneObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
     crate.AddComponent<Rigidbody>([](Rigidbody& r) { r.useGravity = false; });
     for (int i = 0; i < 50; ++i) {
-        pusher.transform().localPosition.x += 0.05f;
+        Transform& t = pusher.transform();
+        t.localPosition = t.localPosition + Vector3(0.05f, 0, 0);
         StepFixed();
     }
     EXPECT_GT(crate.transform().position().x, 1.0f);

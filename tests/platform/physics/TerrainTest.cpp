@@ -132,7 +132,7 @@ TEST_F(TerrainTest, WrittenHeightsChangeTheNextRayHitAndTheCollider) {
     StepFixed(100);
     EXPECT_NEAR(ball.transform().position().y, kCorner.y + 6.5f, 0.05f);
     // Moving the terrain moves its surface.
-    terrain.transform().localPosition.y += 3;
+    terrain.transform().localPosition = terrain.transform().localPosition + Vector3(0, 3, 0);
     EXPECT_NEAR(RayDownAt(x, z), kCorner.y + 9, 1e-4f);
 }
 

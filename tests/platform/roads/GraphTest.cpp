@@ -49,7 +49,7 @@ TEST_F(GraphTest, NamesItsLayersAndMakesNodesTheDesignerCanHit) {
     node->ChangeMaterial(active);
     EXPECT_EQ(renderer->sharedMaterial(), active);
     graph->ChangeNodeScale(100);
-    EXPECT_FLOAT_EQ(node->transform().localScale.x, 10);
+    EXPECT_FLOAT_EQ(node->transform().localScale->x, 10);
 }
 
 TEST_F(GraphTest, KeepsLayersThatAreAlreadyNamed) {

@@ -47,7 +47,7 @@ TEST_F(AnimationTest, PlayRestartsAndTheClipEndsAfterItsLengthInScaledTime) {
 
     engine->time.timeScale = 1;
     Step(15);
-    EXPECT_NEAR(a.transform().localPosition.y, 0.5f, 1e-5);
+    EXPECT_NEAR(a.transform().localPosition->y, 0.5f, 1e-5);
     Step(14);
     EXPECT_TRUE(a.IsPlaying("Opora_ready"));
     EXPECT_FALSE(a.IsPlaying("Rocket_ready"));

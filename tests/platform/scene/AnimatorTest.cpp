@@ -85,8 +85,8 @@ TEST_F(AnimatorTest, ATriggerRunsItsClipAlongTheTracksAndFiresTheEventOnceOnTime
     const long long start = engine->time.frameCount;
     Step(30);
     EXPECT_EQ(a.currentState(), "Arriving");
-    EXPECT_NEAR(a.transform().localPosition.z, -5, 1e-4);
-    EXPECT_NEAR(a.transform().Find("Door")->localPosition.z, 0.4f, 1e-5);
+    EXPECT_NEAR(a.transform().localPosition->z, -5, 1e-4);
+    EXPECT_NEAR(a.transform().Find("Door")->localPosition->z, 0.4f, 1e-5);
     EXPECT_TRUE(probe->calls.empty());
 
     // The event sits at the clip's very end; the exit transition follows in the same frame.
@@ -114,7 +114,7 @@ TEST_F(AnimatorTest, ATriggerStaysPendingUntilATransitionTakesIt) {
     Step(60);
     EXPECT_EQ(a.currentState(), "Departing");
     EXPECT_FALSE(a.IsTriggerPending("depart"));
-    EXPECT_NEAR(a.transform().localPosition.z, 10, 1e-4);
+    EXPECT_NEAR(a.transform().localPosition->z, 10, 1e-4);
     // Without an exit the state holds the clip's end, and its end event fires once.
     Step(90);
     EXPECT_EQ(a.currentState(), "Departing");

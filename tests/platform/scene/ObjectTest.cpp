@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "support/EngineFixture.h"
 
 namespace rc {
@@ -86,13 +90,120 @@ TEST_F(ObjectTest, SetParentKeepsTheWorldPose) {
     EXPECT_NEAR(w.x, 10, 1e-5);
     EXPECT_NEAR(w.z, 4, 1e-5);
     // Forward of the parent is world right; 2 units of local z at scale 2 are 4 world units along x.
-    EXPECT_NEAR(c.transform().localPosition.z, 0, 1e-5);
-    EXPECT_NEAR(c.transform().localPosition.x, -2, 1e-5);
+    EXPECT_NEAR(c.transform().localPosition->z, 0, 1e-5);
+    EXPECT_NEAR(c.transform().localPosition->x, -2, 1e-5);
 
     // A cycle is refused.
     p.transform().SetParent(&c.transform());
     EXPECT_EQ(p.transform().parent(), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// The local pose is written whole, through the field or the transform: a write in place would bypass the
+// transform's stamp, so it must not compile.
+template <class T>
+concept PoseWritableInPlace = requires(T& t) {
+    t.localPosition->x = 1.0f;
+}
+|| requires(T& t) {
+    t.localScale += Vector3::One();
+}
+|| requires(T& t) {
+    t.localRotation->w = 1.0f;
+};
+static_assert(!PoseWritableInPlace<Transform>);
+
+TEST_F(ObjectTest, EveryWriteOfALocalPoseOrParentListsTheTransformAsMoved) {
+    SceneObject& parent = engine->CreateObject("parent");
+    SceneObject& other = engine->CreateObject("other");
+    SceneObject& o = engine->CreateObject("o");
+    o.transform().SetParent(&parent.transform());
+    const Setting* position = ComponentType::Of<Transform>().FindSetting("localPosition");
+    ASSERT_NE(position, nullptr);
+    const std::vector<std::pair<const char*, std::function<void(Transform&)>>> writes = {
+        {"localPosition",
+         [](Transform& t) {
+             t.localPosition = Vector3{1, 2, 3};
+         }},
+        {"localRotation",
+         [](Transform& t) {
+             t.localRotation = Quaternion::Euler({0, 30, 0});
+         }},
+        {"localScale",
+         [](Transform& t) {
+             t.localScale = Vector3{2, 2, 2};
+         }},
+        {"the same value again", [](Transform& t) { t.localScale = t.localScale.value(); }},
+        {"SetPosition",
+         [](Transform& t) {
+             t.SetPosition({4, 0, 0});
+         }},
+        {"SetRotation",
+         [](Transform& t) {
+             t.SetRotation(Quaternion::Euler({10, 0, 0}));
+         }},
+        {"SetLocalEulerAngles",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 0, 5});
+         }},
+        {"Translate",
+         [](Transform& t) {
+             t.Translate({0, 1, 0});
+         }},
+        {"Rotate",
+         [](Transform& t) {
+             t.Rotate({0, 5, 0});
+         }},
+        {"Rotate about an axis", [](Transform& t) { t.Rotate(Vector3::Up(), 5, Space::World); }},
+        {"RotateAround", [](Transform& t) { t.RotateAround(Vector3::Zero(), Vector3::Up(), 10); }},
+        {"LookAt",
+         [](Transform& t) {
+             t.LookAt(Vector3{0, 0, 50});
+         }},
+        {"the settings registry", [&](Transform& t) { EXPECT_TRUE(position->Set(t, "(7, 8, 9)")); }},
+        {"SetParent keeping the local pose", [&](Transform& t) { t.SetParent(&other.transform(), false); }},
+        {"SetParent to none", [](Transform& t) { t.SetParent(nullptr, false); }},
+        {"SetParent back", [&](Transform& t) { t.SetParent(&parent.transform(), false); }},
+    };
+    std::vector<Transform*> moved;
+    for (const auto& [what, write] : writes) {
+        Transform::TakeMoved(moved);
+        write(o.transform());
+        write(o.transform());  // listed once
+        Transform::TakeMoved(moved);
+        EXPECT_EQ(moved, std::vector<Transform*>{&o.transform()}) << what;
+    }
+    // Reading lists nothing.
+    (void)o.transform().position();
+    (void)position->Get(o.transform());
+    (void)o.transform().localPosition->x;
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(ObjectTest, ATransformLeavesTheMovedListWhenDestroyed) {
+    SceneObject& a = engine->CreateObject("a");
+    SceneObject& b = engine->CreateObject("b");
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+    a.transform().localPosition = Vector3{1, 0, 0};
+    b.transform().localPosition = Vector3{1, 0, 0};
+    engine->DestroyImmediate(a);
+    Transform::TakeMoved(moved);
+    EXPECT_EQ(moved, std::vector<Transform*>{&b.transform()});
+}
+
+TEST_F(ObjectTest, ACopiedTransformReportsItsOwnWrites) {
+    SceneObject& source = engine->CreateObject("source");
+    Transform copy(source.transform());
+    std::vector<Transform*> moved;
+    Transform::TakeMoved(moved);
+    copy.localPosition = Vector3{2, 0, 0};
+    copy.localRotation = Quaternion::Euler({0, 90, 0});
+    copy.localScale = Vector3{3, 3, 3};
+    // The copy belongs to no object yet, so nothing follows it; above all the source did not move.
+    Transform::TakeMoved(moved);
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST_F(ObjectTest, FindSearchesActiveObjectsByNameTagAndType) {
