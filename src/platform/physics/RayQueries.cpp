@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/physics/BodySlot.h"
@@ -160,7 +162,11 @@ bool RayQueries::RaycastTerrain(const ColliderSlot& s, const Ray& ray, float max
 bool RayQueries::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, bool triggers,
                          bool sync) {
     const Vector3 d = ray.direction;
-    if (d.x == 0 && d.z == 0 && d.y < 0) return RaycastDown(ray, maxDistance, layerMask, hit, triggers, sync);
+    // x and z both 0 (of either sign): their bits past the sign are all clear.
+    uint32_t x, z;
+    std::memcpy(&x, &d.x, sizeof x);
+    std::memcpy(&z, &d.z, sizeof z);
+    if (((x | z) << 1) == 0 && d.y < 0) return RaycastDown(ray, maxDistance, layerMask, hit, triggers, sync);
     return RaycastAny(ray, maxDistance, layerMask, hit, triggers, sync);
 }
 

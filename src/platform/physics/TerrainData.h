@@ -116,7 +116,7 @@ inline bool TerrainData::Raycast(Vector3 position, const Ray& ray, float maxDist
 
 inline bool TerrainData::RaycastDown(Vector3 position, Vector3 origin, float down, float maxDistance,
                                      RaycastHit& hit) const {
-    if (!(maxDistance >= 0)) return false;
+    // A reach below 0 (or NaN) needs no test of its own: no distance passes the one at the end.
     const double gx = (static_cast<double>(origin.x) - position.x) * cellsPerUnitX_;
     const double gz = (static_cast<double>(origin.z) - position.z) * cellsPerUnitZ_;
     if (!(gx >= 0 && gz >= 0 && gx <= cellCount_ && gz <= cellCount_)) return false;
@@ -158,7 +158,7 @@ inline Vector3 TerrainData::NormalFromSlopes(float slopeX, float slopeZ) const {
 #if defined(__SSE2__)
     // The same correctly rounded root, without the library call std::sqrt keeps for negative arguments
     // (this one is at least 1): no call on the ray's path.
-    const float inverseLength = 1.0f / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(square)));
+    const float inverseLength = 1.0f / _mm_cvtss_f32(_mm_sqrt_ps(_mm_set1_ps(square)));
 #else
     const float inverseLength = 1.0f / std::sqrt(square);
 #endif
