@@ -51,6 +51,9 @@ struct TerrainScene {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     PhysicsWorld* world = nullptr;
     std::vector<Vector3> origins;
+    // The same points as rays straight down, made once: building a Ray normalises its direction (a call, a
+    // root and a division), which is the caller's cost, not the cast's.
+    std::vector<Ray> rays;
 
     explicit TerrainScene(int otherColliders) {
         world = &PhysicsWorld::Of(*engine);
@@ -79,6 +82,7 @@ struct TerrainScene {
         for (int i = 0; i < kRays; ++i)
             origins.push_back({kTerrainCorner.x + u(random) * kTerrainSize.x, 1000,
                                kTerrainCorner.z + u(random) * kTerrainSize.z});
+        for (Vector3 o : origins) rays.emplace_back(o, Vector3{0, -1, 0});
     }
 
     // Bullet's own ray test on the terrain collider's height field: the hit height, NaN for a miss.
@@ -165,7 +169,7 @@ void BM_TerrainVerticalRay_PhysicsWorld(benchmark::State& state) {
     std::size_t i = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        const Ray ray(scene.origins[i++ & (kRays - 1)], {0, -1, 0});
+        const Ray& ray = scene.rays[i++ & (kRays - 1)];
         benchmark::DoNotOptimize(
             scene.world->Raycast(ray, Mathf::kInfinity, Layers::kDefaultRaycastMask, &hit));
     }
@@ -180,7 +184,7 @@ void BM_TerrainVerticalRay_TerrainData(benchmark::State& state) {
     std::size_t i = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        const Ray ray(scene.origins[i++ & (kRays - 1)], {0, -1, 0});
+        const Ray& ray = scene.rays[i++ & (kRays - 1)];
         benchmark::DoNotOptimize(data.Raycast(kTerrainCorner, ray, Mathf::kInfinity, hit));
     }
     state.SetItemsProcessed(state.iterations());
@@ -197,7 +201,7 @@ void BM_TerrainVerticalRay_AmongPieces(benchmark::State& state) {
     std::size_t i = 0;
     RaycastHit hit;
     for (auto _ : state) {
-        const Ray ray(scene.origins[i++ & (kRays - 1)], {0, -1, 0});
+        const Ray& ray = scene.rays[i++ & (kRays - 1)];
         benchmark::DoNotOptimize(scene.world->Raycast(ray, Mathf::kInfinity, mask, &hit));
     }
     state.SetItemsProcessed(state.iterations());

@@ -4,6 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/physics/BodySlot.h"
@@ -159,6 +161,75 @@ bool RayQueries::RaycastTerrain(const ColliderSlot& s, const Ray& ray, float max
 
 bool RayQueries::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, bool triggers,
                          bool sync) {
+    const Vector3 d = ray.direction;
+    // x and z both 0 (of either sign): their bits past the sign are all clear.
+    uint32_t x, z;
+    std::memcpy(&x, &d.x, sizeof x);
+    std::memcpy(&z, &d.z, sizeof z);
+    if (((x | z) << 1) == 0 && d.y < 0) return RaycastDown(ray, maxDistance, layerMask, hit, triggers, sync);
+    return RaycastAny(ray, maxDistance, layerMask, hit, triggers, sync);
+}
+
+// Straight down, the ray cast by the thousand (placing things on the ground): kept short, with every rare
+// turn (a refused ray, a sync, a terrain under a parent, other colliders) out of line.
+inline bool RayQueries::RaycastDown(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
+                                    bool triggers, bool sync) {
+    const Vector3 o = ray.origin;
+    const float down = ray.direction.y;
+    // The direction's x and z are 0, so finite; v - v is 0 for a finite v and NaN otherwise.
+    const float spread = ((o.x - o.x) + (o.y - o.y)) + ((o.z - o.z) + (down - down));
+    if (!(spread == 0 && maxDistance > 0)) [[unlikely]]
+        return Refused(ray, maxDistance);
+    if (sync && sync_.QueryNeedsSync()) [[unlikely]]
+        SyncForQuery(layerMask, triggers);
+    RaycastHit& best = hit ? *hit : *scratchHit_;
+    float reach = maxDistance;
+    ColliderSlot* bestSlot = nullptr;
+    for (ColliderSlot* s : sync_.terrains()) {
+        const int layer = s->sceneObject->layer;
+        if ((s->trigger && !triggers) || static_cast<unsigned>(layer) >= Layers::kCount ||
+            !((layerMask >> layer) & 1))
+            continue;
+        const Transform& t = *s->transform;
+        // A terrain under a parent needs its world position worked out: the general path, from the start
+        // (it finds the same hits, already synced).
+        if (t.parent()) [[unlikely]]
+            return RaycastAny(ray, maxDistance, layerMask, hit, triggers, false);
+        if (s->terrainData->RaycastDown(t.localPosition, o, down, reach, best)) {
+            reach = best.distance;
+            bestSlot = s;
+        }
+    }
+    // Out of line, and as the last step, so that nothing of the loop above has to outlive a call.
+    if (sync_.bulletRayTargets() > 0) [[unlikely]]
+        return FinishWithBullet(ray, layerMask, triggers, reach, best, bestSlot);
+    return Finish(best, bestSlot);
+}
+
+bool RayQueries::FinishWithBullet(const Ray& ray, int layerMask, bool triggers, float reach, RaycastHit& best,
+                                  ColliderSlot* bestSlot) {
+    RaycastBullet(ray, layerMask, triggers, reach, best, bestSlot);
+    return Finish(best, bestSlot);
+}
+
+bool RayQueries::Finish(RaycastHit& best, const ColliderSlot* bestSlot) {
+    if (!bestSlot) return false;
+    best.collider = *bestSlot->collider;
+    best.rigidbody = bestSlot->body ? bestSlot->body->rigidbody : nullptr;
+    return true;
+}
+
+bool RayQueries::Refused(const Ray& ray, float maxDistance) {
+    ValueGuard::BadRay(ray, maxDistance);
+    return false;
+}
+
+void RayQueries::SyncForQuery(int layerMask, bool triggers) {
+    sync_.Sync(BodySync::SyncFor::Query, layerMask, triggers);
+}
+
+bool RayQueries::RaycastAny(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, bool triggers,
+                            bool sync) {
     if (ValueGuard::BadRay(ray, maxDistance) || !(maxDistance > 0) || ray.direction == Vector3::Zero())
         return false;
     // A query leaves terrains to the ray itself: with nothing else in the world there is nothing to sync.
@@ -178,10 +249,7 @@ bool RayQueries::Raycast(const Ray& ray, float maxDistance, int layerMask, Rayca
         }
     }
     if (sync_.bulletRayTargets() > 0) RaycastBullet(ray, layerMask, triggers, reach, best, bestSlot);
-    if (!bestSlot) return false;
-    best.collider = bestSlot->collider;
-    best.rigidbody = bestSlot->body ? bestSlot->body->rigidbody : nullptr;
-    return true;
+    return Finish(best, bestSlot);
 }
 
 std::vector<RaycastHit> RayQueries::RaycastAll(const Ray& ray, float maxDistance, int layerMask,

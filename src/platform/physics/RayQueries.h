@@ -30,6 +30,19 @@ public:
                                        bool sync);
 
 private:
+    // Rays straight down, and all others.
+    bool RaycastDown(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, bool triggers,
+                     bool sync);
+    [[gnu::noinline]] bool RaycastAny(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
+                                      bool triggers, bool sync);
+    // The rare turns of a ray straight down, out of line.
+    [[gnu::noinline, gnu::cold]] static bool Refused(const Ray& ray, float maxDistance);
+    [[gnu::noinline]] void SyncForQuery(int layerMask, bool triggers);
+    [[gnu::noinline]] bool FinishWithBullet(const Ray& ray, int layerMask, bool triggers, float reach,
+                                            RaycastHit& best, ColliderSlot* bestSlot);
+    // Names the hit collider (and body) of the nearest hit, if there is one.
+    static bool Finish(RaycastHit& best, const ColliderSlot* bestSlot);
+
     // Bullet's ray test (terrains left out) for a hit within reach, nearer than the one in `best` when slot
     // is set; a hit replaces both.
     bool RaycastBullet(const Ray& ray, int layerMask, bool triggers, float reach, RaycastHit& best,

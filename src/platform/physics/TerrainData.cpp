@@ -85,6 +85,8 @@ void TerrainData::UpdateScales() {
     const int n = resolution_ - 1;
     cellsPerUnitX_ = n / static_cast<double>(size_.x);
     cellsPerUnitZ_ = n / static_cast<double>(size_.z);
+    cellCount_ = n;
+    lastCell_ = n - 1;
     riseX_ = static_cast<float>(size_.y * cellsPerUnitX_);
     riseZ_ = static_cast<float>(size_.y * cellsPerUnitZ_);
     ++layoutVersion_;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Ray.h"
 #include "platform/core/Vector3.h"
@@ -62,6 +65,8 @@ public:
     // ray's ground track. The point is worked out in double precision, not as origin + distance × direction,
     // so it stays exact for rays cast from far above.
     bool Raycast(Vector3 position, const Ray& ray, float maxDistance, RaycastHit& hit) const;
+    // The same for a ray straight down from `origin`, its direction (0, down, 0) with down < 0.
+    bool RaycastDown(Vector3 position, Vector3 origin, float down, float maxDistance, RaycastHit& hit) const;
 
     // Every height, row z starting at z × resolution; the block Bullet reads.
     const float* heights() const { return heights_.data(); }
@@ -76,7 +81,7 @@ private:
     // Surface height 0..1 in cell (ix, iz) at fractions (fx, fz), with the slopes of that triangle per cell
     // along x and z.
     template <class T>
-    T CellHeight(int ix, int iz, T fx, T fz, T& slopeX, T& slopeZ) const;
+    [[gnu::always_inline]] inline T CellHeight(int ix, int iz, T fx, T fz, T& slopeX, T& slopeZ) const;
     float NormalizedHeightAt(float u, float v, float& slopeX, float& slopeZ) const;
     Vector3 NormalFromSlopes(float slopeX, float slopeZ) const;
     // Rays that are not vertical: the walk along the cells. Kept out of line so that the vertical case, the
@@ -91,6 +96,9 @@ private:
     // From the resolution and size: cells per world unit along x and z, and the height range per cell
     // width, which turn slopes per cell into normals.
     double cellsPerUnitX_ = 0, cellsPerUnitZ_ = 0;
+    // Cells along each side, and the index of the last one.
+    double cellCount_ = 0;
+    int lastCell_ = 0;
     float riseX_ = 0, riseZ_ = 0;
     std::vector<float> heights_;
     uint64_t id_;
@@ -102,45 +110,58 @@ private:
 inline bool TerrainData::Raycast(Vector3 position, const Ray& ray, float maxDistance, RaycastHit& hit) const {
     const Vector3 d = ray.direction;
     if (d.x != 0 || d.z != 0) return RaycastAcross(position, ray, maxDistance, hit);
-    // Straight down: one cell, one triangle. Straight up never meets the upper side.
-    if (!(d.y < 0) || !(maxDistance >= 0)) return false;
-    const int n = resolution_ - 1;
-    const double gx = (static_cast<double>(ray.origin.x) - position.x) * cellsPerUnitX_;
-    const double gz = (static_cast<double>(ray.origin.z) - position.z) * cellsPerUnitZ_;
-    if (!(gx >= 0 && gz >= 0 && gx <= n && gz <= n)) return false;
-    const int ix = std::min(static_cast<int>(gx), n - 1), iz = std::min(static_cast<int>(gz), n - 1);
+    // Straight up never meets the upper side.
+    return d.y < 0 && RaycastDown(position, ray.origin, d.y, maxDistance, hit);
+}
+
+inline bool TerrainData::RaycastDown(Vector3 position, Vector3 origin, float down, float maxDistance,
+                                     RaycastHit& hit) const {
+    // A reach below 0 (or NaN) needs no test of its own: no distance passes the one at the end.
+    const double gx = (static_cast<double>(origin.x) - position.x) * cellsPerUnitX_;
+    const double gz = (static_cast<double>(origin.z) - position.z) * cellsPerUnitZ_;
+    if (!(gx >= 0 && gz >= 0 && gx <= cellCount_ && gz <= cellCount_)) return false;
+    const int ix = std::min(static_cast<int>(gx), lastCell_), iz = std::min(static_cast<int>(gz), lastCell_);
     // The cell and the fractions within it come from double-precision grid coordinates, so the origin's
     // precision carries through; the rest is exact enough in floats (a few 1e-6 of the height range).
     float slopeX, slopeZ;
     const float h =
         CellHeight(ix, iz, static_cast<float>(gx - ix), static_cast<float>(gz - iz), slopeX, slopeZ);
     const float surface = position.y + h * size_.y;
-    const float t = d.y == -1 ? ray.origin.y - surface : (ray.origin.y - surface) / -d.y;
+    const float t = down == -1 ? origin.y - surface : (origin.y - surface) / -down;
     if (!(t >= 0 && t <= maxDistance)) return false;
     hit.distance = t;
-    hit.point = {ray.origin.x, surface, ray.origin.z};
+    hit.point = {origin.x, surface, origin.z};
     hit.normal = NormalFromSlopes(slopeX, slopeZ);
     return true;
 }
 
 template <class T>
 T TerrainData::CellHeight(int ix, int iz, T fx, T fz, T& slopeX, T& slopeZ) const {
-    const float* row0 = &heights_[static_cast<std::size_t>(iz) * resolution_ + ix];
-    const float* row1 = row0 + resolution_;
-    const T h00 = row0[0], h10 = row0[1], h01 = row1[0], h11 = row1[1];
-    // The lower triangle holds (ix, iz), the upper one (ix + 1, iz + 1). Chosen without a branch: rays fall
-    // on either at random.
-    const bool lower = fx + fz <= 1;
-    slopeX = lower ? h10 - h00 : h11 - h01;
-    slopeZ = lower ? h01 - h00 : h11 - h10;
-    const T corner = lower ? h00 : h11;
-    const T dx = lower ? fx : fx - 1, dz = lower ? fz : fz - 1;
-    return corner + slopeX * dx + slopeZ * dz;
+    const std::size_t r = static_cast<std::size_t>(resolution_);
+    const float* p = &heights_[static_cast<std::size_t>(iz) * r + static_cast<std::size_t>(ix)];
+    // The lower triangle holds (ix, iz), the upper one (ix + 1, iz + 1). Rays fall on either at random, so
+    // the triangle's samples are picked by an offset of 0 or 1 row and column, not by a branch: lower:
+    // corner p[0], slopes p[1] - p[0] and p[r] - p[0]; upper: corner p[r + 1], slopes p[r + 1] - p[r] and
+    // p[r + 1] - p[1].
+    const std::size_t up = fx + fz <= 1 ? 0 : 1;
+    const T corner = p[up * (r + 1)];
+    slopeX = static_cast<T>(p[up * r + 1]) - static_cast<T>(p[up * r]);
+    slopeZ = static_cast<T>(p[r + up]) - static_cast<T>(p[up]);
+    // Subtracting 0 leaves a fraction as it is, so the lower triangle's sum is the same as without offsets.
+    const T shift = static_cast<T>(up);
+    return corner + slopeX * (fx - shift) + slopeZ * (fz - shift);
 }
 
 inline Vector3 TerrainData::NormalFromSlopes(float slopeX, float slopeZ) const {
     const float x = -slopeX * riseX_, z = -slopeZ * riseZ_;
-    const float inverseLength = 1.0f / std::sqrt(x * x + 1.0f + z * z);
+    const float square = x * x + 1.0f + z * z;
+#if defined(__SSE2__)
+    // The same correctly rounded root, without the library call std::sqrt keeps for negative arguments
+    // (this one is at least 1): no call on the ray's path.
+    const float inverseLength = 1.0f / _mm_cvtss_f32(_mm_sqrt_ps(_mm_set1_ps(square)));
+#else
+    const float inverseLength = 1.0f / std::sqrt(square);
+#endif
     return {x * inverseLength, inverseLength, z * inverseLength};
 }
 

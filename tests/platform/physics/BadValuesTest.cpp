@@ -232,7 +232,8 @@ TEST_F(BadMotionTest, RaysThatAreNotFiniteHitNothing) {
     Box("Wall", {0, 0, 5}, {4, 4, 1});
     StepFixed();
     for (const Ray& ray :
-         {Ray({kNaN, 0, 0}, {0, 0, 1}), Ray({0, 0, 0}, {0, kInf, 1}), Ray({0, 0, -kInf}, {0, 0, 1})}) {
+         {Ray({kNaN, 0, 0}, {0, 0, 1}), Ray({0, 0, 0}, {0, kInf, 1}), Ray({0, 0, -kInf}, {0, 0, 1}),
+          Ray({0, kNaN, 5}, {0, -1, 0}), Ray({kInf, 10, 5}, {0, -1, 0})}) {
         log.Clear();
         EXPECT_FALSE(world().Raycast(ray));
         EXPECT_TRUE(world().RaycastAll(ray).empty());
@@ -241,6 +242,9 @@ TEST_F(BadMotionTest, RaysThatAreNotFiniteHitNothing) {
     }
     log.Clear();
     EXPECT_FALSE(world().Raycast(Ray({0, 0, 0}, {0, 0, 1}), kNaN));
+    EXPECT_TRUE(log.Mentions(LogLevel::Error, "for nan m is not finite"));
+    log.Clear();
+    EXPECT_FALSE(world().Raycast(Ray({0, 10, 5}, {0, -1, 0}), kNaN));
     EXPECT_TRUE(log.Mentions(LogLevel::Error, "for nan m is not finite"));
     EXPECT_TRUE(world().Raycast(Ray({0, 0, 0}, {0, 0, 1})));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -117,6 +119,123 @@ TEST_F(TerrainTest, RayHitsMatchBulletsOwnRayTestOnTheColliderField) {
         EXPECT_NEAR(ours.normal.y, bullet.m_hitNormalWorld.normalized().y(), 1e-3f);
     }
     EXPECT_GT(hits, 150);
+}
+
+// The nearest triangle the height field hands over, with its normal.
+class NearestTriangle final : public btTriangleRaycastCallback {
+public:
+    NearestTriangle(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
+        this->normal = normal;
+        return fraction;
+    }
+    btVector3 normal{0, 0, 0};
+};
+
+TEST_F(TerrainTest, VerticalRaysOnCornersEdgesAndDiagonalsMatchTheHeightFieldsOwnRayTest) {
+    MakeTerrain();
+    Roughen(3);
+    world().SyncTransforms();
+    const btCollisionObject* field = nullptr;
+    const btCollisionObjectArray& objects = world().bullet().getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+        if (objects[i]->getCollisionShape()->getShapeType() == TERRAIN_SHAPE_PROXYTYPE) field = objects[i];
+    ASSERT_NE(field, nullptr);
+    const auto& shape = *static_cast<const btHeightfieldTerrainShape*>(field->getCollisionShape());
+    // Grid coordinates (cells along x and z): map corners and edges, cell corners and edges, both ends and
+    // the middle of a cell's diagonal, points just off it on either side, and the last row and column.
+    enum Place { Inside, OnEdge, FarSide };  // on a triangle's edge either triangle's normal is right
+    const struct {
+        float gx, gz;
+        Place place;
+    } points[] = {
+        {0, 0, OnEdge},         {4, 4, OnEdge},          {4.5f, 4, OnEdge},       {4, 4.5f, OnEdge},
+        {4.25f, 4.75f, OnEdge}, {4.5f, 4.5f, OnEdge},    {5, 4, OnEdge},          {4, 5, OnEdge},
+        {0, 17.5f, OnEdge},     {4.5f, 4.49f, Inside},   {4.5f, 4.51f, Inside},   {4.1f, 4.2f, Inside},
+        {4.8f, 4.9f, Inside},   {31.5f, 12.25f, Inside}, {12.25f, 31.5f, Inside}, {31.9f, 31.8f, Inside},
+        {0.3f, 31.2f, Inside},  {4.5f, 4.5005f, Inside}, {4.4995f, 4.5f, Inside}, {32, 32, FarSide},
+        {32, 0, FarSide},       {0, 32, FarSide},        {32, 17.5f, FarSide},    {9.25f, 32, FarSide},
+    };
+    const Vector3 scale = data->heightmapScale();
+    for (const auto& p : points) {
+        SCOPED_TRACE(::testing::Message() << "grid point " << p.gx << ", " << p.gz);
+        const float x = kCorner.x + p.gx * scale.x, z = kCorner.z + p.gz * scale.z;
+        RaycastHit ours;
+        ASSERT_TRUE(world().Raycast(Ray({x, 30, z}, {0, -1, 0}), 100, Layers::kDefaultRaycastMask, &ours));
+        EXPECT_EQ(ours.point.x, x);
+        EXPECT_EQ(ours.point.z, z);
+        EXPECT_FLOAT_EQ(ours.distance, 30 - ours.point.y);
+        if (p.place == FarSide) {
+            // Bullet's walk leaves out the map's far edges; there the surface runs straight between the two
+            // samples on the edge.
+            const int x0 = static_cast<int>(p.gx), z0 = static_cast<int>(p.gz);
+            const float along = (p.gx - x0) + (p.gz - z0);
+            const float h0 = data->GetHeight(x0, z0);
+            const float h1 = data->GetHeight(x0 + (p.gx > x0), z0 + (p.gz > z0));
+            EXPECT_NEAR(ours.point.y, kCorner.y + h0 + (h1 - h0) * along, 1e-5f * 10);
+            continue;
+        }
+        const btVector3 from(x, 30, z), to(x, -70, z);
+        const btVector3 localFrom = field->getWorldTransform().invXform(from);
+        const btVector3 localTo = field->getWorldTransform().invXform(to);
+        NearestTriangle theirs(localFrom, localTo);
+        shape.performRaycast(&theirs, localFrom, localTo);
+        ASSERT_LT(theirs.m_hitFraction, 1);
+        EXPECT_NEAR(ours.point.y, from.y() + (to.y() - from.y()) * theirs.m_hitFraction, 1e-5f * 10);
+        if (p.place == OnEdge) continue;
+        const btVector3 normal = field->getWorldTransform().getBasis() * theirs.normal.normalized();
+        EXPECT_NEAR(ours.normal.x, normal.x(), 1e-5f);
+        EXPECT_NEAR(ours.normal.y, normal.y(), 1e-5f);
+        EXPECT_NEAR(ours.normal.z, normal.z(), 1e-5f);
+    }
+    // Just off the map there is nothing to hit.
+    EXPECT_TRUE(std::isnan(RayDownAt(kCorner.x + 64.01f, kCorner.z + 3)));
+    EXPECT_TRUE(std::isnan(RayDownAt(kCorner.x + 3, kCorner.z - 0.01f)));
+}
+
+TEST_F(TerrainTest, AVerticalRayFindsTheTerrainUnderAParentAndLetsLayersAndNearerCollidersDecide) {
+    SceneObject& terrain = MakeTerrain();
+    ASSERT_TRUE(data->SetHeights(0, 0, Block(33, std::vector<float>(33, 0.5f))));  // the surface 5 m up
+    const int kTerrainLayer = 8, kBoxLayer = 9;
+    terrain.layer = kTerrainLayer;
+    SceneObject& holder = engine->CreateObject("Holder");
+    holder.transform().localPosition = {100, 3, -40};
+    terrain.transform().SetParent(&holder.transform(), false);
+    SceneObject& box = Box("Box", {100 + kCorner.x + 20, 30, -40 + kCorner.z + 20}, {2, 2, 2});
+    box.layer = kBoxLayer;
+    const Vector3 overBox{100 + kCorner.x + 20, 50, -40 + kCorner.z + 20};
+    const Vector3 overGround{100 + kCorner.x + 40, 50, -40 + kCorner.z + 40};
+    const struct {
+        const char* what;
+        Vector3 origin;
+        int mask;
+        float reach;
+        const char* hit;  // nullptr: nothing
+        float height;
+    } cases[] = {
+        {"the ground under its parent", overGround, ~0, 100, "Terrain", 3 + kCorner.y + 5},
+        {"the box above the ground", overBox, ~0, 100, "Box", 31},
+        {"the ground under the box, the box masked out", overBox, 1 << kTerrainLayer, 100, "Terrain",
+         3 + kCorner.y + 5},
+        {"the ground masked out", overGround, 1 << kBoxLayer, 100, nullptr, 0},
+        {"the ground out of reach", overGround, ~0, 39, nullptr, 0},
+        {"off the terrain where it would be without its parent",
+         {kCorner.x + 40, 50, kCorner.z + 40},
+         ~0,
+         100,
+         nullptr,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool found = world().Raycast(Ray(c.origin, {0, -1, 0}), c.reach, c.mask, &hit);
+        ASSERT_EQ(found, c.hit != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider->sceneObject().name, c.hit);
+        EXPECT_NEAR(hit.point.y, c.height, 1e-4f);
+        EXPECT_NEAR(hit.distance, c.origin.y - c.height, 1e-4f);
+    }
 }
 
 TEST_F(TerrainTest, WrittenHeightsChangeTheNextRayHitAndTheCollider) {
