@@ -138,7 +138,7 @@ void GlDrawPass::BindInstances(std::size_t first) const {
 
 void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection, Vector3 eye,
                      Vector3 forward, const RenderSettings& settings, const GlShadowPass* shadow,
-                     long long& drawCalls, long long& triangles) {
+                     long long& drawCalls, long long& triangles, const std::function<void()>& afterOpaque) {
     ++runs_;
     // The camera's lights, as the programs take them.
     constexpr int kMax = GlCameraDraws::kMaxLights;
@@ -247,6 +247,15 @@ void GlDrawPass::Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     issue(draws.opaque);
+    if (afterOpaque) {
+        afterOpaque();
+        // It used programs, textures and depth state of its own.
+        current = nullptr;
+        boundTexture = ~0u;
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

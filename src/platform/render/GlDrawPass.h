@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -45,10 +47,11 @@ public:
 
     // After Prepare: `eye` and `forward` are the camera's position and view direction; `shadow`, when not
     // null, holds the first light's shadow map. Adds the draw calls issued and the triangles drawn to the
-    // counters.
+    // counters. `afterOpaque`, when set, draws between the opaque and the blended draws (the sky, so that
+    // it fills only the pixels nothing opaque covers, and what is see-through still shows it).
     void Run(const GlCameraDraws& draws, const Matrix4x4& viewProjection, Vector3 eye, Vector3 forward,
              const RenderSettings& settings, const GlShadowPass* shadow, long long& drawCalls,
-             long long& triangles);
+             long long& triangles, const std::function<void()>& afterOpaque = {});
 
 private:
     struct Uniforms;

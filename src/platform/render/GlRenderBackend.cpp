@@ -148,10 +148,14 @@ void GlRenderBackend::DrawSky(const Camera& camera, const Material& sky, const M
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, id);
     glUniform1i(sky_.Uniform("uTexture"), 0);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque draws: only the pixels they left empty are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
     ++stats.drawCalls;
 }
 
@@ -207,10 +211,11 @@ void GlRenderBackend::RenderCamera(const Camera& camera, RenderTexture& target,
     } else if (camera.clearFlags == CameraClearFlags::Depth) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    std::function<void()> sky;
     if (camera.clearFlags == CameraClearFlags::Skybox && settings.skybox)
-        DrawSky(camera, *settings.skybox, viewProjection);
+        sky = [&] { DrawSky(camera, *settings.skybox, viewProjection); };
     draw_->Run(*draws_, viewProjection, camera.transform().position(), camera.transform().forward(), settings,
-               shadowed ? shadows_.get() : nullptr, stats.drawCalls, stats.triangles);
+               shadowed ? shadows_.get() : nullptr, stats.drawCalls, stats.triangles, sky);
     glDisable(GL_SCISSOR_TEST);
     if (multisample) targets_->Resolve(t);
     if (measure) {

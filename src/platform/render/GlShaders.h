@@ -171,18 +171,21 @@ void main() { outColor = vec4(1.0); }
 // The sky of cameras that clear to it: a gradient from the ground colour through the horizon to the sky
 // tint, or an equirectangular texture, looked up by the view direction of each pixel.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    // Points of the far plane lie on a plane in the world, so the ray to them is affine across the screen
+    // and the triangle's interpolation gives each pixel's ray exactly.
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundColor;
@@ -190,15 +193,16 @@ uniform bool uTextured;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 d = normalize(vRay);
     if (uTextured) {
         float u = atan(d.x, d.z) / 6.2831853 + 0.5;
         float v = asin(clamp(d.y, -1.0, 1.0)) / 3.1415927 + 0.5;
         outColor = vec4(texture(uTexture, vec2(u, v)).rgb, 1.0);
         return;
     }
-    vec3 c = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(d.y, 0.5)) : mix(uHorizonColor, uGroundColor, pow(-d.y, 0.35));
+    // Square roots rather than powers: a rasteriser on the CPU pays dearly for pow over a whole screen.
+    float up = sqrt(abs(d.y));
+    vec3 c = d.y >= 0.0 ? mix(uHorizonColor, uSkyColor, up) : mix(uHorizonColor, uGroundColor, sqrt(up));
     outColor = vec4(c, 1.0);
 }
 )";

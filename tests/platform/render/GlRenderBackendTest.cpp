@@ -337,6 +337,19 @@ TEST_F(GlRenderBackendTest, TheSkyMaterialReplacesTheBackgroundColour) {
     const auto top = Screen().GetPixel(kWidth / 2, kHeight - 1).ToBytes();
     EXPECT_GT(top[0], 150);
     EXPECT_LT(top[2], 100);
+
+    // The sky goes behind what is drawn: an opaque cube covers it, and a see-through one shows it through.
+    const Color sky = Centre();
+    SceneObject& glass = Cube({0, 0, 3}, Color::White());
+    glass.GetComponent<MeshRenderer>()->SetSharedMaterial(Colored({0, 0, 1, 0.5f}, "Unlit/Transparent"));
+    Step();
+    const Color through = Centre();
+    // Its front and back faces, each half see-through: a quarter of the sky comes through.
+    EXPECT_NEAR(through.r, sky.r * 0.25f, 0.03f) << "the sky behind the glass";
+    EXPECT_NEAR(through.b, sky.b * 0.25f + 0.75f, 0.03f);
+    glass.GetComponent<MeshRenderer>()->SetSharedMaterial(Colored(Color::Green(), "Unlit/Color"));
+    Step();
+    EXPECT_EQ(Centre().ToBytes(), Color::Green().ToBytes()) << "an opaque cube in front of the sky";
 }
 
 TEST_F(GlRenderBackendTest, ASpriteShowsItsImageTintedAndNothingWithoutOne) {
