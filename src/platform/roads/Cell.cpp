@@ -99,12 +99,16 @@ void Cell::SetOutline(std::vector<Vector3> newOutline, std::vector<float> widths
     }
     auto mesh = std::make_shared<Mesh>();
     mesh->name = sceneObject().name;
+    mesh->vertices.reserve(corners.size());
+    mesh->normals.reserve(corners.size());
+    mesh->uv.reserve(corners.size());
     for (const Vector3& c : corners) {
         mesh->vertices.push_back(transform().InverseTransformPoint(c - Vector3{0, kSurfaceDrop, 0}));
         mesh->normals.push_back(Vector3::Up());
         mesh->uv.push_back({c.x, c.z});
     }
-    for (int32_t i : EarClipper::Triangulate(flat)) mesh->triangles.push_back(i);
+    const std::vector<int32_t> triangles = EarClipper::Triangulate(flat);
+    mesh->triangles.assign(triangles.begin(), triangles.end());
     if (mesh->triangles.empty())
         Log::Warning("Cell \"" + sceneObject().name + "\": its outline has no surface");
 
