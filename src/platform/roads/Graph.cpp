@@ -773,8 +773,9 @@ void Graph::LoadLoops(std::vector<uint64_t>& added) {
         if (!road) continue;
         GraphNode* a = road->startNode.Get();
         GraphNode* b = road->endNode.Get();
-        if (road->filedIn_.Get() != this || !a || !b || a == b || a->listedIn_.Get() != this ||
-            b->listedIn_.Get() != this)
+        // Comparing ids where TrackLoops compares objects: this graph is live, so the two agree.
+        if (road->filedIn_.Id() != Id() || !a || !b || a == b || a->listedIn_.Id() != Id() ||
+            b->listedIn_.Id() != Id())
             continue;
         const int ia = place(a), ib = place(b);
         const LoopTracker::Geometry geometry =
