@@ -45,6 +45,13 @@ std::shared_ptr<Material> PlainMaterial(const std::string& name, Color color) {
     return m;
 }
 
+// Every renderer at and below the object, inactive ones too, in the order GetComponentsInChildren lists them.
+void SetRenderersEnabled(SceneObject& object, bool enabled) {
+    for (const std::unique_ptr<Component>& c : object.Components())
+        if (auto* renderer = dynamic_cast<MeshRenderer*>(c.get())) renderer->SetEnabled(enabled);
+    for (Transform* child : object.transform().children()) SetRenderersEnabled(child->sceneObject(), enabled);
+}
+
 }  // namespace
 
 Cell::~Cell() {
@@ -99,12 +106,17 @@ void Cell::SetOutline(std::vector<Vector3> newOutline, std::vector<float> widths
     }
     auto mesh = std::make_shared<Mesh>();
     mesh->name = sceneObject().name;
+    mesh->vertices.reserve(corners.size());
+    mesh->normals.reserve(corners.size());
+    mesh->uv.reserve(corners.size());
     for (const Vector3& c : corners) {
-        mesh->vertices.push_back(transform().InverseTransformPoint(c - Vector3{0, kSurfaceDrop, 0}));
+        mesh->vertices.push_back(c - Vector3{0, kSurfaceDrop, 0});
         mesh->normals.push_back(Vector3::Up());
         mesh->uv.push_back({c.x, c.z});
     }
-    for (int32_t i : EarClipper::Triangulate(flat)) mesh->triangles.push_back(i);
+    transform().InverseTransformPoints(mesh->vertices);
+    const std::vector<int32_t> triangles = EarClipper::Triangulate(flat);
+    mesh->triangles.assign(triangles.begin(), triangles.end());
     if (mesh->triangles.empty())
         Log::Warning("Cell \"" + sceneObject().name + "\": its outline has no surface");
 
@@ -162,11 +174,12 @@ void Cell::Regenerate() {
             const Vector3 left = Vector3{-d.z, 0, d.x} * (roadWidth / 2);
             const int base = static_cast<int>(mesh->vertices.size());
             for (const Vector3& v : {a + left, a - left, b + left, b - left}) {
-                mesh->vertices.push_back(inner.transform().InverseTransformPoint(v));
+                mesh->vertices.push_back(v);
                 mesh->normals.push_back(Vector3::Up());
             }
             for (int k : {0, 2, 3, 0, 3, 1}) mesh->triangles.push_back(base + k);
         }
+        inner.transform().InverseTransformPoints(mesh->vertices);
         inner.AddComponent<MeshFilter>([&](MeshFilter& f) { f.mesh = mesh; });
         inner.AddComponent<MeshRenderer>().SetSharedMaterial(
             PlainMaterial("InnerRoadMaterial", Color::Gray()));
@@ -197,7 +210,7 @@ void Cell::Regenerate() {
         mesh->name = object.name;
         const size_t n = b.footprint.size();
         for (const Vector2z& p : b.footprint) {
-            mesh->vertices.push_back(object.transform().InverseTransformPoint({p.x, base + b.height, p.z}));
+            mesh->vertices.push_back({p.x, base + b.height, p.z});
             mesh->normals.push_back(Vector3::Up());
         }
         for (int32_t k : EarClipper::Triangulate(b.footprint)) mesh->triangles.push_back(k);
@@ -207,11 +220,12 @@ void Cell::Regenerate() {
             const int first = static_cast<int>(mesh->vertices.size());
             for (const Vector3& v : {Vector3{p.x, base, p.z}, Vector3{p.x, base + b.height, p.z},
                                      Vector3{q.x, base + b.height, q.z}, Vector3{q.x, base, q.z}}) {
-                mesh->vertices.push_back(object.transform().InverseTransformPoint(v));
+                mesh->vertices.push_back(v);
                 mesh->normals.push_back(out);
             }
             for (int t : {0, 1, 2, 0, 2, 3}) mesh->triangles.push_back(first + t);
         }
+        object.transform().InverseTransformPoints(mesh->vertices);
         object.AddComponent<MeshFilter>([&](MeshFilter& f) { f.mesh = mesh; });
         object.AddComponent<MeshRenderer>().SetSharedMaterial(material);
         Building& building = object.AddComponent<Building>([&](Building& bd) {
@@ -229,7 +243,7 @@ void Cell::Regenerate() {
 
 void Cell::SetGraphicsVisible(bool visible) {
     graphicsVisible_ = visible;
-    for (MeshRenderer* r : sceneObject().GetComponentsInChildren<MeshRenderer>(true)) r->SetEnabled(visible);
+    SetRenderersEnabled(sceneObject(), visible);
 }
 
 }  // namespace rc

@@ -15,24 +15,36 @@ constexpr int kMaxSplitDepth = 16;
 }  // namespace
 
 void CellLotCutter::CutLots(CellLayout& layout) {
+    const size_t n = edges_.size();
     std::vector<PlanarFaces::Edge> all;
-    for (const E& e : edges_) all.push_back({e.a, e.b});
     std::vector<Vector2z> points;
-    for (const P& q : nodes_) points.emplace_back(static_cast<float>(q.x), static_cast<float>(q.z));
     std::vector<Vector2z> directions;
+    std::vector<double> areas;
+    all.reserve(n);
+    points.reserve(nodes_.size());
+    directions.reserve(2 * n);
+    areas.reserve(2 * n);
+    for (const E& e : edges_) all.push_back({e.a, e.b});
+    for (const P& q : nodes_) points.emplace_back(static_cast<float>(q.x), static_cast<float>(q.z));
     for (const E& e : edges_) {
         const P d = nodes_[static_cast<size_t>(e.b)] - nodes_[static_cast<size_t>(e.a)];
         directions.emplace_back(static_cast<float>(d.x), static_cast<float>(d.z));
         directions.emplace_back(static_cast<float>(-d.x), static_cast<float>(-d.z));
     }
-    std::vector<double> areas;
     for (const E& e : edges_) {
         const double term = 0.5 * Cross(nodes_[static_cast<size_t>(e.a)], nodes_[static_cast<size_t>(e.b)]);
         areas.push_back(term);
         areas.push_back(-term);
     }
-    for (const std::vector<int>& face : PlanarFaces::BoundedFaces(points, all, directions, areas)) {
+    // One search's buffers for every cell generated on this thread (a city closes thousands at once); the
+    // splits below do not search.
+    static thread_local PlanarFaces finder;
+    const PlanarFaces::FaceList& faces = finder.Find(points, all, directions, areas);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const std::span<const int> face = faces[f];
         Piece block;
+        block.points.reserve(face.size());
+        block.widths.reserve(face.size());
         for (int h : face) {
             block.points.push_back(nodes_[static_cast<size_t>(PlanarFaces::From(all, h))]);
             block.widths.push_back(edges_[static_cast<size_t>(h >> 1)].width);

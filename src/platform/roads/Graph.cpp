@@ -1,6 +1,7 @@
 #include "platform/roads/Graph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -625,9 +626,10 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         }
         return at == key.size();
     };
-    // Cells given to loops in this call, by the hash of their key.
-    std::unordered_multimap<uint64_t, const Cell*> seen;
-    seen.reserve(cycles.size());
+    // Cells given to loops in this call, by the hash of their key: open addressing, at most half full.
+    std::vector<std::pair<uint64_t, const Cell*>> seen(std::bit_ceil(2 * cycles.size() + 2));
+    const size_t seenMask = seen.size() - 1;
+    auto seenSlot = [seenMask](uint64_t hash) { return static_cast<size_t>(hash ^ (hash >> 32)) & seenMask; };
     std::vector<Ref<Cell>> kept;
     kept.reserve(cycles.size());
     std::vector<Vector3> outline;
@@ -658,8 +660,8 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
         for (size_t i = 0; i < n; ++i)
             hash = HashMore(HashMore(hash, sides[(first + i) % n].node->name()), "|");
         bool repeated = false;
-        for (auto [it, end] = seen.equal_range(hash); it != end && !repeated; ++it)
-            repeated = keyMatches(it->second->key, first);
+        for (size_t at = seenSlot(hash); seen[at].second && !repeated; at = (at + 1) & seenMask)
+            repeated = seen[at].first == hash && keyMatches(seen[at].second->key, first);
         if (repeated) continue;
 
         outline.clear();
@@ -689,7 +691,9 @@ void Graph::UpdateCells(const std::vector<GraphCycle>& cycles) {
             cell = &CreateCell(cycle, std::move(key));
             cell->SetGraphicsVisible(cellGraphics_);
         }
-        seen.emplace(hash, cell);
+        size_t free = seenSlot(hash);
+        while (seen[free].second) free = (free + 1) & seenMask;
+        seen[free] = {hash, cell};
         if (cell->outline != outline || cell->outlineWidths != widths) cell->SetOutline(outline, widths);
         kept.emplace_back(cell);
     }
@@ -722,19 +726,70 @@ bool Graph::TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint
         loops_.Put(road, road.order_, LoopGeometry(road, a->position(), b->position()));
     };
     const bool traced = loopsStale_;
-    if (traced) {
-        loops_.Clear();
-        loops_.Reserve(roads_.size(), masterNodes_.size());
-        for (const Ref<Road>& r : roads_)
-            if (Road* road = r.Get()) put(*road);
-    } else {
-        for (const Ref<Road>& r : changedRoads_)
-            if (Road* road = r.Get()) put(*road);
-    }
-    changedRoads_.clear();
     loopsStale_ = false;
+    if (traced) {
+        changedRoads_.clear();
+        removed.clear();
+        LoadLoops(added);
+        return true;
+    }
+    for (const Ref<Road>& r : changedRoads_)
+        if (Road* road = r.Get()) put(*road);
+    changedRoads_.clear();
     loops_.Update(removed, added);
-    return traced;
+    return false;
+}
+
+void Graph::LoadLoops(std::vector<uint64_t>& added) {
+    // The roads that TrackLoops would put in, in road order, and their nodes in the order first met.
+    std::vector<GraphNode*> nodes;
+    std::vector<Vector3> positions;
+    std::vector<Vector2z> points;
+    nodes.reserve(masterNodes_.size());
+    positions.reserve(masterNodes_.size());
+    points.reserve(masterNodes_.size());
+    auto place = [&](GraphNode* node) {
+        const int at = node->index_;
+        if (at >= 0 && static_cast<size_t>(at) < nodes.size() && nodes[static_cast<size_t>(at)] == node)
+            return at;
+        node->index_ = static_cast<int>(nodes.size());
+        nodes.push_back(node);
+        positions.push_back(node->position());
+        points.push_back(RoadGeometry::Flat(positions.back()));
+        return node->index_;
+    };
+    std::vector<Road*> roads;
+    std::vector<uint64_t> orders;
+    std::vector<PlanarFaces::Edge> edges;
+    std::vector<Vector2z> directions;
+    std::vector<double> areas;
+    roads.reserve(roads_.size());
+    orders.reserve(roads_.size());
+    edges.reserve(roads_.size());
+    directions.reserve(2 * roads_.size());
+    areas.reserve(2 * roads_.size());
+    for (const Ref<Road>& r : roads_) {
+        Road* road = r.Get();
+        if (!road) continue;
+        GraphNode* a = road->startNode.Get();
+        GraphNode* b = road->endNode.Get();
+        // Comparing ids where TrackLoops compares objects: this graph is live, so the two agree.
+        if (road->filedIn_.Id() != Id() || !a || !b || a == b || a->listedIn_.Id() != Id() ||
+            b->listedIn_.Id() != Id())
+            continue;
+        const int ia = place(a), ib = place(b);
+        const LoopTracker::Geometry geometry =
+            LoopGeometry(*road, positions[static_cast<size_t>(ia)], positions[static_cast<size_t>(ib)]);
+        roads.push_back(road);
+        orders.push_back(road->order_);
+        edges.push_back({ia, ib});
+        directions.push_back(geometry.leavingStart);
+        directions.push_back(geometry.leavingEnd);
+        areas.push_back(geometry.area);
+        areas.push_back(-geometry.area);
+    }
+    loops_.Clear();
+    loops_.Load(nodes, points, roads, orders, edges, directions, areas, added);
 }
 
 void Graph::LinkCells() {

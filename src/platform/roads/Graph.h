@@ -132,6 +132,8 @@ private:
     static LoopTracker::Geometry LoopGeometry(Road& road, Vector3 start, Vector3 end);
     // The kept loops brought up to date; true when they were traced from none.
     bool TrackLoops(std::vector<LoopTracker::Face>& removed, std::vector<uint64_t>& added);
+    // Traces the kept loops from none, over every road in the graph; `added` receives them all.
+    void LoadLoops(std::vector<uint64_t>& added);
     // Gives every kept loop the cell UpdateCells gave it (cells_ in loop order), when that is one each.
     void LinkCells();
     // UpdateCells given every kept loop, then LinkCells.

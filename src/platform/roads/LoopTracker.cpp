@@ -126,6 +126,80 @@ void LoopTracker::RemoveNode(const GraphNode& node) {
     freeNodes_.push_back(slot);
 }
 
+void LoopTracker::Load(std::span<GraphNode* const> nodes, std::span<const Vector2z> points,
+                       std::span<Road* const> roads, std::span<const uint64_t> orders,
+                       std::span<const PlanarFaces::Edge> edges, std::span<const Vector2z> directions,
+                       std::span<const double> areas, std::vector<uint64_t>& added) {
+    added.clear();
+    finder_.KeepTurns(true);
+    const PlanarFaces::FaceList& found = finder_.Find(points, edges, directions, areas);
+    const size_t edgeCount = edges.size();
+    edges_.resize(edgeCount);
+    live_.assign(edgeCount, true);
+    roadSlots_.reserve(edgeCount);
+    for (size_t e = 0; e < edgeCount; ++e) {
+        Edge& edge = edges_[e];
+        edge.road = roads[e];
+        edge.order = orders[e];
+        edge.from[0] = edges[e].a;
+        edge.from[1] = edges[e].b;
+        for (int side = 0; side < 2; ++side) {
+            const Vector2z& d = directions[2 * e + static_cast<size_t>(side)];
+            edge.angle[side] = static_cast<float>(PlanarFaces::PseudoAngle(d.x, d.z));
+        }
+        edge.area[0] = areas[2 * e];
+        edge.area[1] = -areas[2 * e];
+        roadSlots_.emplace(roads[e], static_cast<int>(e));
+    }
+    // The half-edges around each node in the order Update sorts them in: ties of angle go by half-edge, which
+    // is road order here.
+    nodes_.resize(nodes.size());
+    nodeSlots_.reserve(nodes.size());
+    for (size_t v = 0; v < nodes.size(); ++v) {
+        Node& node = nodes_[v];
+        node.node = nodes[v];
+        const std::span<const PlanarFaces::Slot> around = finder_.Around(static_cast<int>(v));
+        node.out.reserve(around.size());
+        for (const PlanarFaces::Slot& slot : around) node.out.push_back(slot.halfEdge);
+        nodeSlots_.emplace(nodes[v], static_cast<int>(v));
+    }
+    next_ = finder_.turns();
+    orbit_.assign(2 * edgeCount, -1);
+    // Every orbit, found from its half-edge first in road order as Trace does; the bounded faces come out of
+    // the search in that order too.
+    for (size_t start = 0; start < 2 * edgeCount; ++start) {
+        if (orbit_[start] >= 0) continue;
+        const int o = static_cast<int>(orbits_.size());
+        Orbit& orbit = orbits_.emplace_back();
+        orbit.order = Order(static_cast<int>(start));
+        int h = static_cast<int>(start);
+        do {
+            orbit.members.push_back(h);
+            orbit_[static_cast<size_t>(h)] = o;
+            h = next_[static_cast<size_t>(h)];
+        } while (h != static_cast<int>(start));
+    }
+    added.reserve(found.size());
+    for (size_t f = 0; f < found.size(); ++f) {
+        const std::span<const int> halfEdges = found[f];
+        Orbit& orbit = orbits_[static_cast<size_t>(orbit_[static_cast<size_t>(halfEdges.front())])];
+        orbit.bounded = true;
+        Face face;
+        face.order = orbit.order;
+        face.cycle.nodes.reserve(halfEdges.size());
+        face.cycle.roads.reserve(halfEdges.size());
+        face.cycle.forward.reserve(halfEdges.size());
+        for (int half : halfEdges) {
+            const Edge& edge = edges_[static_cast<size_t>(half >> 1)];
+            face.cycle.nodes.emplace_back(nodes_[static_cast<size_t>(edge.from[half & 1])].node);
+            face.cycle.roads.emplace_back(edge.road);
+            face.cycle.forward.push_back((half & 1) == 0);
+        }
+        faces_.emplace_hint(faces_.end(), face.order, std::move(face));
+        added.push_back(orbit.order);
+    }
+}
+
 void LoopTracker::Update(std::vector<Face>& removed, std::vector<uint64_t>& added) {
     removed.clear();
     added.clear();

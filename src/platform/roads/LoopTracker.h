@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
 #include "platform/geometry/Vector2z.h"
 #include "platform/roads/GraphCycle.h"
+#include "platform/roads/PlanarFaces.h"
 
 namespace rc {
 
@@ -51,6 +53,16 @@ public:
     void RemoveNode(const GraphNode& node);
     bool Has(const Road& road) const { return roadSlots_.count(&road) != 0; }
     size_t roadCount() const { return roadSlots_.size(); }
+
+    // Puts in a whole graph at once into an empty tracker: the state that Put for every road and then Update
+    // leave, traced over flat arrays. Road i joins nodes[edges[i].a] to nodes[edges[i].b] (two different
+    // places) with orders[i] (growing with i), the leaving directions directions[2i] (at a) and
+    // directions[2i + 1] (at b) and the area share areas[2i] (areas[2i + 1] its negative). `added` receives
+    // the orders of the bounded faces, in face order.
+    void Load(std::span<GraphNode* const> nodes, std::span<const Vector2z> points,
+              std::span<Road* const> roads, std::span<const uint64_t> orders,
+              std::span<const PlanarFaces::Edge> edges, std::span<const Vector2z> directions,
+              std::span<const double> areas, std::vector<uint64_t>& added);
 
     // Re-traces the faces that the changes since the last call touched. `removed` receives the bounded faces
     // that went (as they were), `added` the orders of the bounded faces that came, in face order.
@@ -107,6 +119,7 @@ private:
     std::vector<int> seeds_;
     std::map<uint64_t, Face> faces_;
     std::vector<int> walk_;
+    PlanarFaces finder_;
 };
 
 }  // namespace rc

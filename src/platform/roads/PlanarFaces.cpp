@@ -86,6 +86,8 @@ const PlanarFaces::FaceList& PlanarFaces::Find(std::span<const Vector2z> points,
         }
     }
 
+    if (keepTurns_) turns_ = next_;
+
     // Walk each face straight into the output, cancelling every half-edge that is directly followed by its
     // twin (a dead end; their area shares cancel too); a face that turns out unbounded is taken back.
     // A walked half-edge's next is set to -2, which also marks it visited.

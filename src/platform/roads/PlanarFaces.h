@@ -66,16 +66,30 @@ public:
     // atan2 and orders directions the same way. The zero vector gives 0.
     static double PseudoAngle(double dx, double dz);
 
-private:
     struct Slot {
         float angle;
         int halfEdge;
     };
+    // With turns kept, Find also leaves every half-edge's successor in its face walk, dead ends not yet cut
+    // out (turns()), and the half-edges leaving each vertex in angle order (Around), for a caller that keeps
+    // the faces and edits them later.
+    void KeepTurns(bool keep) { keepTurns_ = keep; }
+    const std::vector<int>& turns() const { return turns_; }
+    std::span<const Slot> Around(int vertex) const {
+        return std::span<const Slot>(slots_).subspan(
+            static_cast<size_t>(offsets_[static_cast<size_t>(vertex)]),
+            static_cast<size_t>(offsets_[static_cast<size_t>(vertex) + 1] -
+                                offsets_[static_cast<size_t>(vertex)]));
+    }
+
+private:
     std::vector<int> offsets_;
     std::vector<int> fill_;
     std::vector<Slot> slots_;
     std::vector<int> next_;
     std::vector<double> area_;
+    std::vector<int> turns_;
+    bool keepTurns_ = false;
     FaceList faces_;
 };
 

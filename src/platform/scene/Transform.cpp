@@ -160,6 +160,20 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Divide(Quaternion::Inverse(localRotation) * (p - localPosition), localScale);
 }
 
+void Transform::InverseTransformPoints(std::span<Vector3> points) const {
+    struct Level {
+        Quaternion inverse;
+        Vector3 position;
+        Vector3 scale;
+    };
+    std::vector<Level> levels;  // from the root down, the order InverseTransformPoint applies them in
+    for (const Transform* t = this; t; t = t->parent_)
+        levels.push_back({Quaternion::Inverse(t->localRotation), t->localPosition, t->localScale});
+    for (Vector3& p : points)
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            p = Divide(level->inverse * (p - level->position), level->scale);
+}
+
 Vector3 Transform::TransformVector(Vector3 local) const {
     Vector3 v = local;
     for (const Transform* t = this; t; t = t->parent_)

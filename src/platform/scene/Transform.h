@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,9 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // InverseTransformPoint of every point in place, with the same result for each; the parents' inverse
+    // rotations are worked out once for all of them.
+    void InverseTransformPoints(std::span<Vector3> points) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
     Vector3 TransformVector(Vector3 local) const;

@@ -99,6 +99,33 @@ TEST_F(ObjectTest, SetParentKeepsTheWorldPose) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+TEST_F(ObjectTest, InverseTransformPointsGivesEachPointsOwnInverseTransform) {
+    // Three levels with turns, uneven scales and a flat axis (scale 0 maps to 0).
+    SceneObject& a = engine->CreateObject("a");
+    a.transform().localPosition = {3.5f, -1, 7};
+    a.transform().localRotation = Quaternion::Euler(10, 35, -20);
+    a.transform().localScale = {2, 0.5f, 3};
+    SceneObject& b = engine->CreateObject("b", &a.transform());
+    b.transform().localPosition = {-4, 2, 0.25f};
+    b.transform().localRotation = Quaternion::Euler(-70, 5, 15);
+    b.transform().localScale = {1.5f, 0, 0.75f};
+    SceneObject& c = engine->CreateObject("c", &b.transform());
+    c.transform().localPosition = {0.1f, 0.2f, 0.3f};
+    c.transform().localRotation = Quaternion::Euler(0, -120, 45);
+    c.transform().localScale = {0.3f, 4, 1};
+    const std::vector<Vector3> world{{0, 0, 0}, {1, 2, 3}, {-50.5f, 7.25f, 1000}, {1e-3f, -9, 0.5f}};
+    for (const Transform* t : {&a.transform(), &c.transform()}) {
+        std::vector<Vector3> points = world;
+        t->InverseTransformPoints(points);
+        for (size_t i = 0; i < world.size(); ++i) {
+            const Vector3 one = t->InverseTransformPoint(world[i]);
+            EXPECT_EQ(points[i].x, one.x) << i;
+            EXPECT_EQ(points[i].y, one.y) << i;
+            EXPECT_EQ(points[i].z, one.z) << i;
+        }
+    }
+}
+
 // The local pose is written whole, through the field or the transform: a write in place would bypass the
 // transform's stamp, so it must not compile.
 template <class T>
