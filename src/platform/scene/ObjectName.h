@@ -65,10 +65,10 @@ public:
     friend bool operator==(const ObjectName& a, std::string_view b) { return a.value_ == b; }
     friend bool operator==(const ObjectName& a, const ObjectName& b) { return a.value_ == b.value_; }
     friend std::strong_ordering operator<=>(const ObjectName& a, std::string_view b) {
-        return std::string_view(a.value_) <=> b;
+        return a.value_.compare(b) <=> 0;
     }
     friend std::strong_ordering operator<=>(const ObjectName& a, const ObjectName& b) {
-        return a.value_ <=> b.value_;
+        return a.value_.compare(b.value_) <=> 0;
     }
     friend std::ostream& operator<<(std::ostream& out, const ObjectName& name) { return out << name.value_; }
 
