@@ -209,7 +209,7 @@ void DesignerAutoplay::Script() {
     Report([](Engine& e) {
         const ZoZiDesigner* d = e.FindObjectOfType<ZoZiDesigner>();
         const Cell* cell = d ? d->curCell.Get() : nullptr;
-        return std::string("selected ") + (cell ? cell->sceneObject().name : "no cell");
+        return std::string("selected ") + (cell ? cell->sceneObject().name.value() : "no cell");
     });
     ClickGui(kIndustrial[0], kIndustrial[1]);
     Wait(1);

@@ -162,12 +162,14 @@ int Graph::LiveNodeCount() const {
 }
 
 GraphNode* Graph::FindNode(std::string_view name) const {
+    if (listOwner_ == this) return nodeNames_.Find(name, masterNodes_);
     for (const Ref<GraphNode>& n : masterNodes_)
         if (GraphNode* node = n.Get(); node && node->name() == name) return node;
     return nullptr;
 }
 
 Road* Graph::FindRoad(std::string_view name) const {
+    if (listOwner_ == this) return roadNames_.Find(name, roads_);
     for (const Ref<Road>& r : roads_)
         if (Road* road = r.Get(); road && road->sceneObject().name == name) return road;
     return nullptr;
@@ -271,6 +273,7 @@ GraphNode* Graph::NewNode(Vector3 position, float scale) {
     hit.layer = nodeLayer_;
     hit.AddComponent<SphereCollider>();
     masterNodes_.emplace_back(node);
+    nodeNames_.Added(node);
     FileNode(node);
     return &node;
 }
@@ -380,6 +383,7 @@ bool Graph::ConnectNodes(GraphNode* a, GraphNode* b, float width, int segmentLen
     a->roads.emplace_back(road);
     b->roads.emplace_back(road);
     roads_.emplace_back(road);
+    roadNames_.Added(road);
     road.order_ = roadOrder_++;
     FileRoad(road);
     NoteRoad(road);
@@ -392,6 +396,7 @@ void Graph::DestroyRoadObject(Road& road) {
         std::erase_if(node->roads, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
     }
     std::erase_if(roads_, [&](const Ref<Road>& r) { return !r || r.Get() == &road; });
+    roadNames_.Removed(road);
     index_.RemoveRoad(road);
     loops_.Remove(road);
     engine().DestroyImmediate(road.sceneObject());
@@ -407,6 +412,7 @@ void Graph::DestroyNode(GraphNode* node) {
     for (const Ref<Road>& r : ending)
         if (Road* road = r.Get()) DestroyRoadObject(*road);
     std::erase_if(masterNodes_, [&](const Ref<GraphNode>& n) { return !n || n.Get() == node; });
+    nodeNames_.Removed(*node);
     index_.RemoveNode(*node);
     engine().DestroyImmediate(node->sceneObject());
 }
@@ -1030,6 +1036,7 @@ bool Graph::AddRoad(SceneObject& roadObject) {
         }
     }
     roads_.emplace_back(road);
+    roadNames_.Added(*road);
     road->order_ = roadOrder_++;
     FileRoad(*road);
     NoteRoad(*road);
@@ -1050,6 +1057,8 @@ void Graph::ClearGraph() {
         if (GraphNode* node = n.Get()) engine().DestroyImmediate(node->sceneObject());
     addedRoads_.clear();
     index_.Clear();
+    nodeNames_.Clear();
+    roadNames_.Clear();
     loops_.Clear();
     changedRoads_.clear();
     loopsStale_ = true;

@@ -12,6 +12,7 @@
 #include "platform/roads/GraphDesigner.h"
 #include "platform/roads/GraphIndex.h"
 #include "platform/roads/LoopTracker.h"
+#include "platform/roads/NameIndex.h"
 #include "platform/roads/PlanarFaces.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Material.h"
@@ -177,6 +178,9 @@ private:
     // Nodes by position and roads by bounds, kept up to date by every operation that makes, moves or removes
     // them (nodes move only through MoveNode).
     GraphIndex index_;
+    // masterNodes_ and roads_ by name (a copy of the graph scans its lists instead).
+    NameIndex<GraphNode> nodeNames_;
+    NameIndex<Road> roadNames_;
     mutable std::vector<GraphNode*> nearNodes_;
     mutable std::vector<Road*> nearRoads_;
     int nodeLayer_ = 0, roadLayer_ = 0, cellLayer_ = 0, terrainLayer_ = 0;

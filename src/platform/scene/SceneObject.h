@@ -7,6 +7,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/ObjectName.h"
 
 namespace rc {
 
@@ -18,7 +19,8 @@ class Transform;
 // copies it.
 class SceneObject final : public Object {
 public:
-    std::string name;
+    // Written whole; every write is counted (ObjectName::writes()) for the indexes of objects by name.
+    ObjectName name;
 
     std::string ReferenceName() const override { return name; }
     std::string tag = "Untagged";

@@ -381,6 +381,48 @@ TEST_F(GraphTest, ForgetsWhatOtherCodeDestroyed) {
     EXPECT_TRUE(live(graph->cells()));
 }
 
+// Finding by name answers from the names objects have now, whoever wrote them: as a scan of the lists in
+// their order would.
+TEST_F(GraphTest, FindsNodesAndRoadsByTheNamesTheyHaveNow) {
+    GraphNode* a = Node(0, 0);
+    GraphNode* b = Node(40, 0);
+    GraphNode* c = Node(0, 40);
+    ASSERT_TRUE(a && b && c);
+    ASSERT_TRUE(Connect(a, b));
+    EXPECT_EQ(graph->FindNode("Node1"), b);  // files the names
+    EXPECT_EQ(graph->FindNode("Nowhere"), nullptr);
+
+    // Two nodes of one name: the first made is found, and the other once the first is renamed.
+    b->sceneObject().name = "Node0";
+    EXPECT_EQ(graph->FindNode("Node0"), a);
+    EXPECT_EQ(graph->FindNode("Node1"), nullptr);
+    a->sceneObject().name = std::string("Renamed");
+    EXPECT_EQ(graph->FindNode("Node0"), b);
+    EXPECT_EQ(graph->FindNode("Renamed"), a);
+
+    // A new node's name stays unique against a name given by other code.
+    c->sceneObject().name = "Node3";
+    GraphNode* d = Node(40, 40);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->name(), "Node4");
+    EXPECT_EQ(graph->FindNode("Node4"), d);
+
+    // A node destroyed by other code is not found; its name is free again.
+    engine->DestroyImmediate(c->sceneObject());
+    EXPECT_EQ(graph->FindNode("Node3"), nullptr);
+    d->sceneObject().name = "Node3";
+    EXPECT_EQ(graph->FindNode("Node3"), d);
+
+    Road* road = graph->FindRoad("Road_Node0_Node1");
+    ASSERT_NE(road, nullptr);
+    road->sceneObject().name = "Main Street";
+    EXPECT_EQ(graph->FindRoad("Road_Node0_Node1"), nullptr);
+    EXPECT_FALSE(graph->DestroyRoad("Road_Node0_Node1"));
+    EXPECT_TRUE(graph->DestroyRoad("Main Street"));
+    EXPECT_EQ(graph->FindRoad("Main Street"), nullptr);
+    EXPECT_TRUE(graph->roads().empty());
+}
+
 TEST_F(GraphTest, ClearGraphRemovesEverythingAndRestartsTheCounter) {
     GridCity(2);
     graph->UpdateCells(graph->FindCycles());
