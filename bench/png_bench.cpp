@@ -22,10 +22,10 @@
 
 #include <unistd.h>
 
+#include "GridCityRun.h"
 #include "platform/desktop/EglContext.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GuiState.h"
 #include "platform/scene/ImageConversion.h"
 #include "platform/scene/RenderSystem.h"
 #include "platform/scene/RenderTexture.h"
@@ -176,14 +176,6 @@ std::shared_ptr<rc::Texture2D> ScreenFrame(rc::Engine& engine, rc::GlRenderBacke
     return image;
 }
 
-bool GridProgressShowing(const rc::Engine& engine) {
-    const rc::GuiState* gui = rc::GuiState::Find(engine);
-    if (!gui) return false;
-    for (const rc::GuiState::Control& c : gui->lastRepaint())
-        if (c.kind == rc::GuiState::Kind::Label && !c.text.empty() && c.text.back() == '%') return true;
-    return false;
-}
-
 // "mission" 3 s into the run (the carousel's load button pressed, as a player would), "designer" once Grid
 // City has been built (its button clicked, the progress label come and gone), and the first picture of the
 // "screenshots" batch as it wrote it (the launcher truck in its desert livery, through the scene's fog).
@@ -217,25 +209,11 @@ std::shared_ptr<rc::Texture2D> RenderGameFrame(int which, std::string& error) {
         Steps(engine, 180);
         frame = ScreenFrame(engine, *backend);
     } else if (which == 1) {
-        engine.LoadSceneNow("designer");
-        Steps(engine, 5);
-        // The button's centre, from the top-left as the interface lays it out.
-        engine.input.SetPointer({95, static_cast<float>(engine.screen.height) - 255});
-        Steps(engine, 2);
-        engine.input.PressButton(0);
-        Steps(engine, 1);
-        engine.input.ReleaseButton(0);
-        bool seen = false;
-        for (int step = 0; step < 100000 && !frame; ++step) {
-            Steps(engine, 1);
-            const bool showing = GridProgressShowing(engine);
-            if (seen && !showing) {
-                Steps(engine, 5);
-                frame = ScreenFrame(engine, *backend);
-            }
-            seen = seen || showing;
+        if (const char* why = rc::bench::RunGridCity(engine, kStep)) {
+            error = why;
+            return nullptr;
         }
-        if (!frame) error = seen ? "Grid City did not finish" : "Grid City did not start";
+        frame = ScreenFrame(engine, *backend);
     } else {
         engine.LoadSceneNow("screenshots");
         const std::filesystem::path shot = data / "screenshots" / "screen_Truck_Desert_1280x800.png";

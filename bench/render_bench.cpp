@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "GridCityRun.h"
 #include "app/Runtime.h"
 #include "platform/desktop/EglContext.h"
 #include "platform/physics/Primitive.h"
@@ -17,7 +18,6 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GuiState.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/MeshRenderer.h"
@@ -151,14 +151,6 @@ void Steps(Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) engine.Step(kStep);
 }
 
-bool GridProgressShowing(const Engine& engine) {
-    const GuiState* gui = GuiState::Find(engine);
-    if (!gui) return false;
-    for (const GuiState::Control& c : gui->lastRepaint())
-        if (c.kind == GuiState::Kind::Label && !c.text.empty() && c.text.back() == '%') return true;
-    return false;
-}
-
 // "mission" with the run under way: the carousel's load button pressed as a player would (RLGame.Open
 // switches the world, the chase camera and the HUD on and starts time), then 3 s of the run.
 void BM_MissionRun(benchmark::State& state) {
@@ -175,22 +167,7 @@ void BM_MissionRun(benchmark::State& state) {
 // autoplay does, and the frames stepped until the progress label has come and gone.
 void BM_DesignerGridCity(benchmark::State& state) {
     Measure(state, [&](Engine& engine) {
-        engine.LoadSceneNow("designer");
-        Steps(engine, 5);
-        // The button's centre, from the top-left as the interface lays it out.
-        engine.input.SetPointer({95, static_cast<float>(engine.screen.height) - 255});
-        Steps(engine, 2);
-        engine.input.PressButton(0);
-        Steps(engine, 1);
-        engine.input.ReleaseButton(0);
-        bool seen = false;
-        for (int frame = 0; frame < 100000; ++frame) {
-            Steps(engine, 1);
-            const bool showing = GridProgressShowing(engine);
-            if (seen && !showing) return Steps(engine, 5);
-            seen = seen || showing;
-        }
-        state.SkipWithError(seen ? "Grid City did not finish" : "Grid City did not start");
+        if (const char* why = bench::RunGridCity(engine, kStep)) state.SkipWithError(why);
     });
 }
 
