@@ -194,10 +194,8 @@ void BuildTrack(Engine& engine, const std::string& name, float x, float z, float
 
 void BuildFloorsAndWalls(Engine& engine) {
     // An evening sky over the open platform: deep blue overhead, paler towards the horizon.
-    auto sky = ModelParts::Paint("Sky_Evening", {0.10f, 0.17f, 0.36f, 1});
-    sky->SetColor("_HorizonColor", {0.45f, 0.49f, 0.62f, 1});
-    sky->SetColor("_GroundColor", {0.16f, 0.17f, 0.20f, 1});
-    RenderSettings::Of(engine).skybox = sky;
+    RenderSettings::Of(engine).skybox = ModelParts::Sky("Sky_Evening", {0.10f, 0.17f, 0.36f, 1},
+                                                        {0.45f, 0.49f, 0.62f, 1}, {0.16f, 0.17f, 0.20f, 1});
     const StationPaints& paint = Paints();
     Painted(StaticBlock(engine, "PlatformFloor", {5.3f, -0.25f, 0}, {7.4f, 0.5f, 60}), paint.concrete);
     Painted(StaticBlock(engine, "Crossing", {11.5f, -0.25f, 13}, {5, 0.5f, 34}), paint.concrete);

@@ -525,9 +525,8 @@ void BuildLake(Engine& engine, MissionScene& scene) {
     Block(engine, "Water", scene.world->transform(), {kLakeX, kWaterLevel, kLakeZ},
           {2 * kLakeRadius, 0.05f, 2 * kLakeRadius}, Paint("WaterPaint", {0.1f, 0.35f, 0.6f, 0.6f}));
     // A day sky, deep blue overhead and pale towards a horizon the colour of the fog; the dive takes it away.
-    auto sky = ModelParts::Paint("Sky_Day", {0.24f, 0.50f, 0.86f, 1});
-    sky->SetColor("_HorizonColor", {0.72f, 0.80f, 0.90f, 1});
-    sky->SetColor("_GroundColor", {0.45f, 0.52f, 0.40f, 1});
+    auto sky = ModelParts::Sky("Sky_Day", {0.24f, 0.50f, 0.86f, 1}, {0.72f, 0.80f, 0.90f, 1},
+                               {0.45f, 0.52f, 0.40f, 1});
     RenderSettings::Of(engine).skybox = sky;
     if (SceneObject* rig = engine.Find(mission_names::kCameraRig)) {
         Underwater& water = rig->AddComponent<Underwater>();

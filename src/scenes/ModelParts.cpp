@@ -50,6 +50,14 @@ std::shared_ptr<Material> ModelParts::Puff(const std::string& name, Color color)
     return m;
 }
 
+std::shared_ptr<Material> ModelParts::Sky(const std::string& name, Color overhead, Color horizon,
+                                          Color ground) {
+    auto m = Paint(name, overhead);
+    m->SetColor("_HorizonColor", horizon);
+    m->SetColor("_GroundColor", ground);
+    return m;
+}
+
 std::shared_ptr<Mesh> ModelParts::Finish(const MeshBuilder& builder) {
     if (!builder.ok()) Log::Error("model mesh " + builder.error());
     return std::make_shared<Mesh>(builder.mesh());

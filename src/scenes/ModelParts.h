@@ -26,6 +26,9 @@ public:
     // An unlit material for particles: a round puff, opaque in its middle and fading to nothing at its rim,
     // in `color` (smoke, sparks).
     static std::shared_ptr<Material> Puff(const std::string& name, Color color);
+    // A sky for RenderSettings::skybox: `overhead` at the zenith fading to `horizon`, and `ground` below it.
+    static std::shared_ptr<Material> Sky(const std::string& name, Color overhead, Color horizon,
+                                         Color ground);
     // The builder's mesh, for sharing between every part that shows it. A part the builder refused is a
     // programming error: it is logged, and the mesh keeps the parts that were made.
     static std::shared_ptr<Mesh> Finish(const MeshBuilder& builder);
