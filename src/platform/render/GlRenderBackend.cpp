@@ -148,14 +148,12 @@ void GlRenderBackend::DrawSky(const Camera& camera, const Material& sky, const M
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, id);
     glUniform1i(sky_.Uniform("uTexture"), 0);
-    // At the far plane, after the opaque draws: only the pixels they left empty are shaded.
-    glEnable(GL_DEPTH_TEST);
+    // At the far plane, after the opaque draws (blending off, the depth test on): only the pixels they left
+    // empty are shaded. The draw pass sets its own depth state again afterwards.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthFunc(GL_LESS);
     ++stats.drawCalls;
 }
 
